@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the unit tests, the window tests under
+# Xvfb, and the unit tests again built with AddressSanitizer and UBSan.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$ROOT"
+bash scripts/setup.sh --tests
+JOBS=$(nproc)
+echo "[test] building the game and the tests"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j"$JOBS"
+echo "[test] building the unit tests with sanitizers"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_GAME=OFF >/dev/null
+cmake --build build-asan -j"$JOBS" --target kelvadra_tests
+status=0
+echo "[test] unit and window tests"
+(cd build && ctest --output-on-failure -j4) || status=1
+echo "[test] unit tests under AddressSanitizer and UBSan"
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$JOBS" -L unit) || status=1
+exit $status

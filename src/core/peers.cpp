@@ -1,0 +1,19 @@
+// The online game's shared records and the send to every joined player.
+#include "core/peers.h"
+#include "net/transport.h"
+
+int netMode = NetMode::Offline;
+int myId = 0;
+int myPowers = 0;
+std::vector<NetPlayer> netPlayers;
+
+std::vector<int> JoinedPeers() {
+  std::vector<int> ids;
+  for (const NetPlayer& p : netPlayers)
+    if (p.joined) ids.push_back(p.id);
+  return ids;
+}
+
+void SendAll(const std::string& msg) {
+  for (int id : JoinedPeers()) net::Send(id, msg);
+}

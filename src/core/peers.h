@@ -1,0 +1,44 @@
+// Who plays: the local network mode and peer id, the powers the host granted, and the other
+// players as the rules see them. The multiplayer layer fills these; the rules only read them.
+#pragma once
+#include <string>
+#include <vector>
+#include "raylib.h"
+
+namespace NetMode {
+enum : int { Offline = 0, Host = 1, Client = 2 };
+}
+
+namespace PFlag {
+enum : int { Crouch = 1, Flying = 2, Working = 4, Light = 8, Powers = 16, Admin = 32, Seated = 64, Spraying = 128 };
+}
+
+struct NetPlayer {
+  int id = 0;
+  bool joined = false;
+  std::string name;
+  int skin = 0;
+  Vector3 pos{0, 0, 0};
+  Vector3 drawPos{0, 0, 0};
+  float yaw = 0;
+  float drawYaw = 0;
+  float pitch = 0;
+  int flags = 0;
+  int held = 0;
+  float stepPhase = 0;
+  float bobAmount = 0;
+  int stepIndex = 0;
+  int powers = 0;
+  std::string token;
+  std::string ip;
+};
+
+extern int netMode;
+extern int myId;
+extern int myPowers;
+extern std::vector<NetPlayer> netPlayers;
+
+// The ids of the joined players, in netPlayers order.
+std::vector<int> JoinedPeers();
+// Queues one message to every joined player.
+void SendAll(const std::string& msg);

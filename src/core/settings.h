@@ -1,0 +1,27 @@
+// The settings record and the profile (skin, name, last address, identity token) with their files.
+#pragma once
+#include <string>
+
+struct GameSettings {
+  float sens = 0.4f;
+  float fov = 75;
+  float bright = 1.0f;
+  bool invertY = false;
+  bool headBob = true;
+  bool showFps = false;
+  bool fullscreen = false;
+  bool niceGfx = true;
+  bool shadows = true;
+};
+extern GameSettings gSet;
+
+extern int gSkin;
+extern std::string gName;
+extern std::string lastIp;
+extern std::string gToken;
+
+void LoadSettings();
+void LoadProfile();
+void SaveProfile();
+// Start-up: a token shorter than 16 characters is replaced and the profile saved.
+void EnsureToken();

@@ -1,0 +1,6 @@
+// Host key and the host and join forms. Filled by the multiplayer issue.
+#include "multiplayer/hostjoin.h"
+
+std::string LoadHostKey() { return {}; }
+void DrawHostScreen() {}
+void DrawJoinScreen() {}

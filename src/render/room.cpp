@@ -1,0 +1,4 @@
+// The workshop room. Filled by the scene issue.
+#include "render/room.h"
+
+void DrawRoom(bool) {}

@@ -1,0 +1,5 @@
+// Editors. Filled by a later interface issue.
+#include "ui/editors.h"
+
+void DrawBoardScreen() {}
+void DrawNotebookScreen() {}

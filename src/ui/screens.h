@@ -1,0 +1,8 @@
+// The settings, controls and connecting screens.
+#pragma once
+#include <string>
+#include "raylib.h"
+
+void DrawSettingsScreen();
+void DrawHelpScreen();
+void DrawConnectingScreen();

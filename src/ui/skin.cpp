@@ -1,0 +1,5 @@
+// Skin and name screens. Filled by a later interface issue.
+#include "ui/skin.h"
+
+void DrawSkinScreen() {}
+void DrawNameScreen() {}

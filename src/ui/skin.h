@@ -1,0 +1,7 @@
+// The skin and name screens.
+#pragma once
+#include <string>
+#include "raylib.h"
+
+void DrawSkinScreen();
+void DrawNameScreen();

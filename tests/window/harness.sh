@@ -1,0 +1,197 @@
+# Window test harness: runs the real game under Xvfb in a fresh working directory, sends real
+# key and mouse events with xdotool, takes screenshots and reads them back. Source it from a test.
+#
+# The game prints one "tick <frame> <gameTime> <screen>" line a frame (KELVADRA_TICKS), so a test
+# waits on frames and game time, never on wall time; wall-clock limits only stop a hung run.
+set -u
+
+KV_GAME=${KV_GAME:-}
+KV_WMCLOSE=${KV_WMCLOSE:-}
+KV_ARTIFACTS=${KV_ARTIFACTS:-/tmp/kv-artifacts}
+KV_LIMIT=${KV_LIMIT:-240}  # seconds of wall clock after which a wait counts as hung
+KV_FAILS=0
+
+kv_log() { printf '[%s] %s\n' "${KV_TEST:-window}" "$*"; }
+kv_fail() {
+  kv_log "FAIL: $*"
+  KV_FAILS=$((KV_FAILS + 1))
+}
+kv_check() {  # kv_check "what" command...
+  local what=$1; shift
+  if "$@"; then kv_log "ok: $what"; else kv_fail "$what"; fi
+}
+
+kv_free_display() {
+  local n
+  for n in $(seq 90 190); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+      echo "$n"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# kv_start [VAR=value ...]: Xvfb, a fresh working directory, the game; waits for its window.
+kv_start() {
+  KV_TEST=${KV_TEST:-$(basename "$0" .sh)}
+  [ -x "$KV_GAME" ] || { kv_log "no game binary (KV_GAME=$KV_GAME)"; exit 1; }
+  mkdir -p "$KV_ARTIFACTS"
+  KV_DIR=$(mktemp -d /tmp/kv-window.XXXXXX)
+  local n; n=$(kv_free_display) || { kv_log "no free X display"; exit 1; }
+  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$KV_DIR/xvfb.log" 2>&1 &
+  KV_XVFB=$!
+  export DISPLAY=":$n"
+  local i
+  for i in $(seq 1 100); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    sleep 0.1
+  done
+  trap kv_cleanup EXIT
+  mkdir -p "$KV_DIR/work"
+  [ -n "${KV_SEED_DIR:-}" ] && cp -r "$KV_SEED_DIR"/. "$KV_DIR/work/"
+  (
+    cd "$KV_DIR/work" || exit 1
+    for kv in "$@"; do export "$kv"; done
+    export KELVADRA_TICKS=1 LIBGL_ALWAYS_SOFTWARE=1
+    if [ -n "${KV_NETNS:-}" ]; then
+      exec unshare --net sh -c 'ip link set lo up && exec "$0"' "$KV_GAME"
+    else
+      exec "$KV_GAME"
+    fi
+  ) >"$KV_DIR/game.log" 2>&1 &
+  KV_PID=$!
+  KV_WIN=""
+  local t0=$SECONDS
+  while [ -z "$KV_WIN" ]; do
+    KV_WIN=$(xdotool search --name '^Kelvadra$' 2>/dev/null | head -n 1)
+    if ! kill -0 "$KV_PID" 2>/dev/null; then
+      kv_log "game exited before its window appeared"; tail -20 "$KV_DIR/game.log"; exit 1
+    fi
+    [ $((SECONDS - t0)) -gt "$KV_LIMIT" ] && { kv_log "no window"; exit 1; }
+    [ -z "$KV_WIN" ] && sleep 0.2
+  done
+  kv_wait_frames 3
+  xdotool windowfocus --sync "$KV_WIN" 2>/dev/null || true
+}
+
+kv_cleanup() {
+  [ -n "${KV_PID:-}" ] && kill "$KV_PID" 2>/dev/null && wait "$KV_PID" 2>/dev/null
+  [ -n "${KV_XVFB:-}" ] && kill "$KV_XVFB" 2>/dev/null && wait "$KV_XVFB" 2>/dev/null
+  if [ "${KV_FAILS:-0}" -gt 0 ] && [ -f "${KV_DIR:-}/game.log" ]; then
+    cp "$KV_DIR/game.log" "$KV_ARTIFACTS/${KV_TEST}-game.log" 2>/dev/null
+  fi
+  [ -n "${KV_DIR:-}" ] && rm -rf "$KV_DIR"
+}
+
+kv_last_tick() { grep '^tick ' "$KV_DIR/game.log" 2>/dev/null | tail -n 1; }
+kv_frames() { local t; t=$(kv_last_tick); echo "${t:+$(echo "$t" | cut -d' ' -f2)}" | sed 's/^$/0/'; }
+kv_gametime() { local t; t=$(kv_last_tick); echo "${t:+$(echo "$t" | cut -d' ' -f3)}" | sed 's/^$/0/'; }
+kv_screen() { kv_last_tick | cut -d' ' -f4; }
+
+kv_alive() { kill -0 "$KV_PID" 2>/dev/null; }
+
+# Waits until N more frames were drawn.
+kv_wait_frames() {
+  local want=$(( $(kv_frames) + $1 )) t0=$SECONDS
+  while [ "$(kv_frames)" -lt "$want" ]; do
+    kv_alive || { kv_fail "game died while waiting for frames"; return 1; }
+    [ $((SECONDS - t0)) -gt "$KV_LIMIT" ] && { kv_fail "hung waiting for frames"; return 1; }
+    sleep 0.05
+  done
+}
+
+# Waits until the game clock advanced by S seconds.
+kv_wait_game() {
+  local want t0=$SECONDS
+  want=$(awk -v a="$(kv_gametime)" -v b="$1" 'BEGIN{printf "%.4f", a + b}')
+  while awk -v a="$(kv_gametime)" -v b="$want" 'BEGIN{exit !(a < b)}'; do
+    kv_alive || { kv_fail "game died while waiting for game time"; return 1; }
+    [ $((SECONDS - t0)) -gt "$KV_LIMIT" ] && { kv_fail "hung waiting for game time"; return 1; }
+    sleep 0.05
+  done
+}
+
+# Waits (by frames) until the screen machine reports screen N; fails after F frames (default 120).
+kv_wait_screen() {
+  local want=$1 limit=${2:-120} start
+  start=$(kv_frames)
+  while [ "$(kv_screen)" != "$want" ]; do
+    [ $(( $(kv_frames) - start )) -gt "$limit" ] && return 1
+    kv_alive || return 1
+    sleep 0.05
+  done
+}
+
+# Input: real X events through XTEST. A key press is held for two frames so that the game's
+# once-a-frame poll cannot miss it.
+kv_key() {
+  local k
+  for k in "$@"; do
+    xdotool keydown "$k"; kv_wait_frames 2; xdotool keyup "$k"; kv_wait_frames 1
+  done
+}
+kv_keydown() { xdotool keydown "$1"; }
+kv_keyup() { xdotool keyup "$1"; }
+kv_move() { xdotool mousemove --window "$KV_WIN" "$1" "$2"; }
+kv_move_rel() { xdotool mousemove_relative -- "$1" "$2"; }
+kv_click() {  # kv_click x y [button]
+  kv_move "$1" "$2"; kv_wait_frames 2
+  xdotool mousedown "${3:-1}"; kv_wait_frames 2; xdotool mouseup "${3:-1}"; kv_wait_frames 1
+}
+kv_mousedown() { xdotool mousedown "${1:-1}"; }
+kv_mouseup() { xdotool mouseup "${1:-1}"; }
+
+# kv_shot NAME: a screenshot of the game window, kept as an artifact; prints its path.
+kv_shot() {
+  local f="$KV_DIR/$1.png"
+  import -window "$KV_WIN" "$f" 2>/dev/null || import -window root "$f"
+  cp "$f" "$KV_ARTIFACTS/${KV_TEST}-$1.png" 2>/dev/null
+  echo "$f"
+}
+
+kv_size() { identify -format '%wx%h' "$1"; }
+# Standard deviation of the picture's grey levels, 0..1: near 0 means one flat colour.
+kv_spread() { convert "$1" -colorspace Gray -format '%[fx:standard_deviation]' info:; }
+kv_not_flat() { awk -v s="$(kv_spread "$1")" 'BEGIN{exit !(s > 0.02)}'; }
+# Share of pixels that differ by more than 8% between two pictures.
+kv_diff_share() {
+  compare -metric AE -fuzz 8% "$1" "$2" null: 2>&1 | awk -v n="$(identify -format '%[fx:w*h]' "$1")" '{printf "%.4f", $1 / n}'
+}
+kv_differ() { awk -v d="$(kv_diff_share "$1" "$2")" -v m="${3:-0.01}" 'BEGIN{exit !(d > m)}'; }
+# The colour at x,y as "r,g,b".
+kv_pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
+# Text read from a region (WxH+X+Y) of a picture, Russian and English.
+kv_ocr() {
+  local img=$1 region=${2:-}
+  local src="$img"
+  if [ -n "$region" ]; then
+    src="$KV_DIR/ocr-$$.png"
+    convert "$img" -crop "$region" +repage -resize 200% "$src"
+  fi
+  tesseract "$src" - -l rus+eng 2>/dev/null
+}
+
+# Closes the window as a window manager would and waits for the process; sets KV_RC to its exit
+# status ("running" when it did not end within 10 seconds).
+kv_close() {
+  "$KV_WMCLOSE" "$KV_WIN" >/dev/null 2>&1
+  local i
+  for i in $(seq 1 200); do
+    kv_alive || break
+    sleep 0.05
+  done
+  if kv_alive; then KV_RC=running; return 1; fi
+  wait "$KV_PID"
+  KV_RC=$?
+  KV_PID=""
+}
+
+kv_finish() {
+  if [ "$KV_FAILS" -gt 0 ]; then
+    kv_log "$KV_FAILS check(s) failed"
+    exit 1
+  fi
+  kv_log "passed"
+  exit 0
+}

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The window opens at 1280x720 titled Kelvadra on the main menu; Esc does not close it; Enter
+# enters play; closing the window ends the game with status 0.
+. "$(dirname "$0")/harness.sh"
+kv_start
+
+geo=$(xdotool getwindowgeometry "$KV_WIN" | awk '/Geometry/ {print $2}')
+kv_check "window is 1280x720 (got $geo)" test "$geo" = "1280x720"
+kv_check "opens on the main menu" test "$(kv_screen)" = 0
+menu=$(kv_shot menu)
+kv_check "main menu is not one flat colour" kv_not_flat "$menu"
+
+kv_key Escape
+kv_wait_frames 10
+kv_check "Esc on the main menu keeps the game running" kv_alive
+kv_check "Esc on the main menu stays on the main menu" test "$(kv_screen)" = 0
+
+kv_key Return
+kv_check "Enter starts a solo game" kv_wait_screen 1
+kv_wait_frames 5
+play=$(kv_shot play)
+kv_check "play looks different from the menu" kv_differ "$menu" "$play"
+
+kv_key Escape
+kv_check "Esc in play opens the pause screen" kv_wait_screen 2
+kv_key Escape
+kv_check "Esc on the pause screen returns to play" kv_wait_screen 1
+
+kv_close
+kv_check "closing the window exits with status 0 (got $KV_RC)" test "$KV_RC" = 0
+kv_finish

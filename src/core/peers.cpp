@@ -6,6 +6,8 @@ int netMode = NetMode::Offline;
 int myId = 0;
 int myPowers = 0;
 std::vector<NetPlayer> netPlayers;
+int selectedPlayer = -1;
+int kickConfirm = 0;
 
 std::vector<int> JoinedPeers() {
   std::vector<int> ids;

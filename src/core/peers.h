@@ -37,6 +37,8 @@ extern int netMode;
 extern int myId;
 extern int myPowers;
 extern std::vector<NetPlayer> netPlayers;
+extern int selectedPlayer;  // the player the host's player panel shows
+extern int kickConfirm;     // the panel's kick/ban confirmation step
 
 // The ids of the joined players, in netPlayers order.
 std::vector<int> JoinedPeers();

@@ -7,12 +7,6 @@
 #include "core/input.h"
 #include "ui/fonts.h"
 
-int gMenuHover = -1;
-Vector2 gMenuHoverPt{0, 0};
-bool gMenuShow = false;
-float gMenuExitAim = 0;
-float exitTime = -1;
-bool exitShotPlayed = false;
 Texture2D logoTex{};
 
 void BeginExitAnimation() {

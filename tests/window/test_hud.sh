@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# In play the HUD shows: the task panel and the hotbar in real Cyrillic glyphs, the hint line
+# over the giant computer, an energy bar that shrinks while sprinting, and a toast that stays
+# 4.5 s of game time. Checks that need the player controller or the superpowers switch say so
+# and are left out while those are not in the game yet.
+. "$(dirname "$0")/harness.sh"
+export LC_ALL=C.UTF-8
+
+# The number of Cyrillic letters in a text.
+CYR=АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя
+cyr_count() { printf '%s' "$1" | grep -o "[$CYR]" | wc -l; }
+has_no_question_mark() { ! printf '%s' "$1" | grep -q '?'; }
+at_least() { [ "$1" -ge "$2" ]; }
+
+# The right end of the energy bar's fill: the last bright, saturated pixel on a row through the
+# bar (the track is dark grey and the label white).
+fill_end() {
+  convert "$1" -crop 260x1+520+612 +repage -depth 8 txt:- |
+    awk -F'[(),]' 'NR > 1 { split($1, p, ":"); x = p[1] + 520; r = $4; g = $5; b = $6
+      mx = r; if (g > mx) mx = g; if (b > mx) mx = b; mn = r; if (g < mn) mn = g; if (b < mn) mn = b
+      if (mx > 150 && mx - mn > 80) last = x } END { print last + 0 }'
+}
+red_of() { kv_pixel "$1" "$2" "$3" | cut -d, -f1; }
+
+kv_start
+kv_key Return
+kv_check "Enter starts a solo game" kv_wait_screen 1
+kv_wait_frames 20
+
+hud=$(kv_shot hud)
+tasks=$(kv_ocr "$hud" 470x190+20+18)
+kv_log "task panel reads: $(echo "$tasks" | tr '\n' '|')"
+kv_check "the task panel reads as Cyrillic text" at_least "$(cyr_count "$tasks")" 40
+kv_check "the task panel shows no missing-glyph marks" has_no_question_mark "$tasks"
+kv_check "the task panel names the computer" grep -q "компьютер" <<<"$tasks"
+bar=$(kv_ocr "$hud" 300x24+500+596)
+kv_log "energy bar reads: $bar"
+kv_check "the energy bar is labelled in Cyrillic" grep -qiE "нерги" <<<"$bar"
+# The selected first hotbar tile has a cyan outline.
+px=$(kv_pixel "$hud" 327 670)
+kv_check "the selected hotbar tile is outlined in cyan (got $px)" awk -F, -v s="$px" 'BEGIN{split(s,c,","); exit !(c[1] < 90 && c[3] > 180)}'
+kv_check "the superpowers button shows off (got $(kv_pixel "$hud" 1010 685))" at_least $((200 - $(red_of "$hud" 1010 685))) 1
+full=$(fill_end "$hud")
+kv_log "energy fill ends at x $full"
+kv_check "a full energy bar fills its track (end at $full)" at_least "$full" 755
+
+# Sprint toward the giant computer: the bar shrinks while the key is held.
+kv_keydown Shift_L; kv_keydown w
+kv_wait_game 2
+run=$(kv_shot sprint)
+kv_keyup w; kv_keyup Shift_L
+moved=$(kv_diff_share "$hud" "$run")
+if awk -v d="$moved" 'BEGIN{exit !(d < 0.01)}'; then
+  kv_log "SKIPPED: the view did not move while sprinting; the energy and hint checks await the player controller"
+else
+  short=$(fill_end "$run")
+  kv_log "energy fill ends at x $short while sprinting"
+  kv_check "the energy bar shrinks while sprinting ($full -> $short)" at_least $((full - short)) 20
+
+  # Walk on until the interaction rules name something of the giant computer.
+  kv_keydown w
+  seen=""
+  for i in $(seq 1 40); do
+    kv_wait_frames 5
+    line=$(kv_ocr "$(kv_shot hint)" 1000x40+140+386)
+    if at_least "$(cyr_count "$line")" 6; then seen=$line; break; fi
+  done
+  kv_keyup w
+  kv_log "hint line reads: $seen"
+  kv_check "the hint line over the giant computer reads as Cyrillic" at_least "$(cyr_count "$seen")" 6
+  kv_check "the hint line shows no missing-glyph marks" has_no_question_mark "$seen"
+fi
+
+# The superpowers switch raises a toast under the task panel for 4.5 s of game time.
+kv_key b
+kv_wait_frames 3
+on=$(kv_shot toast)
+if [ "$(red_of "$on" 1010 685)" -lt 200 ]; then
+  kv_log "SKIPPED: B did not switch the superpowers on; the toast check awaits the superpowers switch"
+else
+  toast=$(kv_ocr "$on" 700x34+10+220)
+  kv_log "toast reads: $toast"
+  kv_check "a toast appears under the task panel" grep -q "Суперсилы" <<<"$toast"
+  kv_check "the toast's colour bar is drawn (got $(kv_pixel "$on" 21 236))" at_least "$(red_of "$on" 21 236)" 200
+  kv_wait_game 3
+  still=$(kv_shot toast-3s)
+  kv_check "the toast is still there after 3 s" at_least "$(red_of "$still" 21 236)" 200
+  kv_wait_game 1.7
+  gone=$(kv_shot toast-gone)
+  after=$(kv_ocr "$gone" 700x34+10+220)
+  kv_check "the toast has gone after 4.5 s (reads: $after)" test "$(red_of "$gone" 21 236)" -lt 120
+  kv_check "nothing is left of the toast's text" at_least $((3 - $(cyr_count "$after"))) 0
+fi
+
+kv_close
+kv_check "closing the window exits with status 0 (got $KV_RC)" test "$KV_RC" = 0
+kv_finish

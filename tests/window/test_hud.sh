@@ -21,6 +21,20 @@ fill_end() {
       if (mx > 150 && mx - mn > 80) last = x } END { print last + 0 }'
 }
 red_of() { kv_pixel "$1" "$2" "$3" | cut -d, -f1; }
+# Whether the 3D view (right of the task panel, above the crosshair) changed between two shots.
+scene_moved() {
+  local n
+  convert "$1" -crop 780x260+500+70 +repage "$KV_DIR/scene-a.png"
+  convert "$2" -crop 780x260+500+70 +repage "$KV_DIR/scene-b.png"
+  n=$(compare -metric AE -fuzz 2% "$KV_DIR/scene-a.png" "$KV_DIR/scene-b.png" null: 2>&1)
+  awk -v n="${n%% *}" 'BEGIN{exit !(n / (780 * 260) > 0.01)}'
+}
+# Waits until S seconds of game time have passed since the game time T0.
+wait_game_since() {
+  local left
+  left=$(awk -v t0="$1" -v s="$2" -v now="$(kv_gametime)" 'BEGIN{printf "%.4f", t0 + s - now}')
+  if awk -v l="$left" 'BEGIN{exit !(l > 0)}'; then kv_wait_game "$left"; fi
+}
 
 kv_start
 kv_key Return
@@ -49,8 +63,7 @@ kv_keydown Shift_L; kv_keydown w
 kv_wait_game 2
 run=$(kv_shot sprint)
 kv_keyup w; kv_keyup Shift_L
-moved=$(kv_diff_share "$hud" "$run")
-if awk -v d="$moved" 'BEGIN{exit !(d < 0.01)}'; then
+if ! scene_moved "$hud" "$run"; then
   kv_log "SKIPPED: the view did not move while sprinting; the energy and hint checks await the player controller"
 else
   short=$(fill_end "$run")
@@ -73,6 +86,7 @@ fi
 
 # The superpowers switch raises a toast under the task panel for 4.5 s of game time.
 kv_key b
+t0=$(kv_gametime)
 kv_wait_frames 3
 on=$(kv_shot toast)
 if [ "$(red_of "$on" 1010 685)" -lt 200 ]; then
@@ -82,10 +96,10 @@ else
   kv_log "toast reads: $toast"
   kv_check "a toast appears under the task panel" grep -q "Суперсилы" <<<"$toast"
   kv_check "the toast's colour bar is drawn (got $(kv_pixel "$on" 21 236))" at_least "$(red_of "$on" 21 236)" 200
-  kv_wait_game 3
-  still=$(kv_shot toast-3s)
-  kv_check "the toast is still there after 3 s" at_least "$(red_of "$still" 21 236)" 200
-  kv_wait_game 1.7
+  wait_game_since "$t0" 2.5
+  still=$(kv_shot toast-2s)
+  kv_check "the toast is still there after 2.5 s" at_least "$(red_of "$still" 21 236)" 200
+  wait_game_since "$t0" 4.6
   gone=$(kv_shot toast-gone)
   after=$(kv_ocr "$gone" 700x34+10+220)
   kv_check "the toast has gone after 4.5 s (reads: $after)" test "$(red_of "$gone" 21 236)" -lt 120

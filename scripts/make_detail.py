@@ -57,7 +57,7 @@ def clamp(v):
 def floor_concrete(u, v):
     n = fbm(1, 8, 5, u, v)
     speck = fbm(2, 64, 1, u, v)
-    return 0.5 + (n - 0.5) * 0.8 - (0.18 if speck > 0.82 else 0.0)
+    return 0.5 + (n - 0.5) * 0.6 - (0.15 if speck > 0.82 else 0.0)
 
 
 def wood_grain(u, v):
@@ -73,7 +73,7 @@ def brushed_metal(u, v):
 
 
 def plaster(u, v):
-    return 0.5 + (fbm(6, 8, 5, u, v) - 0.5) * 0.9
+    return 0.5 + (fbm(6, 16, 4, u, v) - 0.5) * 0.6
 
 
 def fabric(u, v):

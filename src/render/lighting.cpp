@@ -39,13 +39,22 @@ int locBlurDir = -1, locBloomTex = -1, locPpTime = -1;
 static int locView = -1, locCount = -1, locLPos = -1, locLCol = -1, locFPos = -1, locFDir = -1, locFOn = -1;
 static int locFogC = -1, locFogD = -1, locLightVP = -1, locKeyDir = -1, locKeyCol = -1, locUseShadow = -1;
 
+// The per-frame uniforms of both lit programs, in the order SetLitUniforms takes them; the lit
+// program's locations are cached, the model program's looked up each frame.
+static const int LIT_UNIFORM_COUNT = 13;
+static const char* const LIT_UNIFORMS[LIT_UNIFORM_COUNT] = {
+    "viewPos", "lightCount", "lightPos", "lightCol", "flashPos", "flashDir", "flashOn",
+    "fogColor", "fogDensity", "lightVP", "keyDir", "keyCol", "useShadow"};
+static int* const LIT_LOCS[LIT_UNIFORM_COUNT] = {&locView,  &locCount,  &locLPos,    &locLCol,   &locFPos,
+                                                 &locFDir,  &locFOn,    &locFogC,    &locFogD,   &locLightVP,
+                                                 &locKeyDir, &locKeyCol, &locUseShadow};
+
 static const int SHADOW_SIZE = 4096;
 static const int UNIT_SHADOW = 10, UNIT_DETAIL_A = 11, UNIT_DETAIL_B = 12;
 static const Vector3 FOG_COLOR{23 / 255.0f, 25 / 255.0f, 33 / 255.0f};
 static const float FOG_DENSITY = 0.011f;
 static const Vector3 KEY_DIR{0.330446f, -0.901217f, 0.280379f};
 static const Vector3 KEY_COL{0.56f, 0.53f, 0.48f};
-static const float LAMP_XZ[4] = {-22, -8, 8, 22};
 
 // A failed build comes back as id 0 or as the dependency's default program.
 static bool Built(const Shader& s) { return s.id != 0 && s.id != rlGetShaderIdDefault(); }
@@ -114,19 +123,7 @@ void InitGraphics() {
   litShader = LoadShaderFromMemory(LIT_VS, LIT_FS);
   litReady = Built(litShader);
   if (litReady) {
-    locView = GetShaderLocation(litShader, "viewPos");
-    locCount = GetShaderLocation(litShader, "lightCount");
-    locLPos = GetShaderLocation(litShader, "lightPos");
-    locLCol = GetShaderLocation(litShader, "lightCol");
-    locFPos = GetShaderLocation(litShader, "flashPos");
-    locFDir = GetShaderLocation(litShader, "flashDir");
-    locFOn = GetShaderLocation(litShader, "flashOn");
-    locFogC = GetShaderLocation(litShader, "fogColor");
-    locFogD = GetShaderLocation(litShader, "fogDensity");
-    locLightVP = GetShaderLocation(litShader, "lightVP");
-    locKeyDir = GetShaderLocation(litShader, "keyDir");
-    locKeyCol = GetShaderLocation(litShader, "keyCol");
-    locUseShadow = GetShaderLocation(litShader, "useShadow");
+    for (int i = 0; i < LIT_UNIFORM_COUNT; i++) *LIT_LOCS[i] = GetShaderLocation(litShader, LIT_UNIFORMS[i]);
     SetSamplerUnits(litShader);
     std::string modelFs = ModelFragmentSource();
     modelShader = LoadShaderFromMemory(MODEL_VS, modelFs.c_str());
@@ -153,17 +150,16 @@ static void AddLight(LightList& L, Vector3 p, float falloff, Vector3 c) {
   L.count++;
 }
 
-static Vector3 HueCycle() {
-  Color c = ColorFromHSV((float)std::fmod(60 * gTime, 360.0), 0.75f, 1);
-  return Vector3{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f};
-}
+Color CaseHue() { return ColorFromHSV((float)std::fmod(60 * gTime, 360.0), 0.75f, 1); }
+
+static Vector3 Unit(Color c) { return Vector3{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f}; }
 
 LightList FrameLights() {
   LightList L;
   for (float x : LAMP_XZ)
     for (float z : LAMP_XZ) AddLight(L, {x, 23.5f, z}, 0.0025f, {0.22f, 0.21f, 0.18f});
   if (pc != PcState::Off) {
-    Vector3 caseCol = pc == PcState::Error ? Vector3{1.0f, 40 / 255.0f, 30 / 255.0f} : HueCycle();
+    Vector3 caseCol = Unit(pc == PcState::Error ? Color{255, 40, 30, 255} : CaseHue());
     AddLight(L, {1, 8.8f, 0}, 0.02f, caseCol);
     AddLight(L, {10, 1.27f, -21.65f}, 0.9f, {0.25f, 0.4f, 0.65f});
   }
@@ -246,8 +242,8 @@ struct LitUniforms {
   int useShadow;
 };
 
+// locs in the order of LIT_UNIFORMS.
 static void SetLitUniforms(Shader s, const LitUniforms& u, const int* locs) {
-  // locs: view, count, lpos, lcol, fpos, fdir, fon, fogc, fogd, lightVP, keydir, keycol, useShadow
   SetShaderValue(s, locs[0], &u.view, SHADER_UNIFORM_VEC3);
   SetShaderValue(s, locs[1], &u.lights.count, SHADER_UNIFORM_INT);
   if (u.lights.count > 0) {
@@ -275,16 +271,12 @@ void BeginLit(const Camera3D& camera, bool playerLight) {
   u.flashDir = Forward3();
   u.useShadow = gRealShadows ? 1 : 0;
 
-  const int litLocs[13] = {locView,  locCount,  locLPos,   locLCol,    locFPos,   locFDir,     locFOn,
-                           locFogC,  locFogD,   locLightVP, locKeyDir, locKeyCol, locUseShadow};
-  SetLitUniforms(litShader, u, litLocs);
+  int locs[LIT_UNIFORM_COUNT];
+  for (int i = 0; i < LIT_UNIFORM_COUNT; i++) locs[i] = *LIT_LOCS[i];
+  SetLitUniforms(litShader, u, locs);
   if (modelReady) {
-    static const char* const NAMES[13] = {"viewPos",  "lightCount", "lightPos", "lightCol", "flashPos",
-                                          "flashDir", "flashOn",    "fogColor", "fogDensity", "lightVP",
-                                          "keyDir",   "keyCol",     "useShadow"};
-    int modelLocs[13];
-    for (int i = 0; i < 13; i++) modelLocs[i] = GetShaderLocation(modelShader, NAMES[i]);
-    SetLitUniforms(modelShader, u, modelLocs);
+    for (int i = 0; i < LIT_UNIFORM_COUNT; i++) locs[i] = GetShaderLocation(modelShader, LIT_UNIFORMS[i]);
+    SetLitUniforms(modelShader, u, locs);
   }
 
   BeginShaderMode(litShader);

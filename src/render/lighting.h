@@ -3,6 +3,8 @@
 #include "raylib.h"
 
 constexpr int MAX_LIGHTS = 20;
+// The x and the z of the sixteen ceiling lamps (every pair of them).
+constexpr float LAMP_XZ[4] = {-22, -8, 8, 22};
 
 extern Shader litShader, modelShader;
 extern bool litReady;    // the lit program built and is not the dependency's default
@@ -36,3 +38,5 @@ Image DetailImage(const char* path);
 void RenderShadowMap(bool drawPlayers);
 void BeginLit(const Camera3D& camera, bool playerLight);
 Vector3 StationMonitor(int i);
+// The running computer's case light: hue turning 60 degrees a second.
+Color CaseHue();

@@ -15,8 +15,6 @@
 static RenderTexture2D ppScene{}, ppA{}, ppB{};
 static int ppW = 0, ppH = 0;
 
-static const float LAMP_XZ[4] = {-22, -8, 8, 22};
-
 static RenderTexture2D BilinearTarget(int w, int h) {
   RenderTexture2D rt = LoadRenderTexture(w, h);
   SetTextureFilter(rt.texture, TEXTURE_FILTER_BILINEAR);
@@ -83,7 +81,7 @@ bool PostProcess() {
 }
 
 static Color HueQuarter() {
-  Color c = ColorFromHSV((float)std::fmod(60 * gTime, 360.0), 0.75f, 1);
+  Color c = CaseHue();
   return Color{(unsigned char)(c.r / 4), (unsigned char)(c.g / 4), (unsigned char)(c.b / 4), 254};
 }
 

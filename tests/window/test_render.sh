@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The scene's programs build under Mesa's software GL (lit, model and the three post-processing
 # programs), the shadow map's depth framebuffer is complete, the lit room differs from the
-# unlit one with the graphics switch off, and broken detail textures fall back to flat grey.
+# unlit one with the graphics switch off and from the one without the shadow map, and broken
+# detail textures fall back to flat grey.
 # The lit room's screenshot is kept in the artifacts.
 . "$(dirname "$0")/harness.sh"
 
@@ -64,11 +65,18 @@ kv_check "the unlit room is not one flat colour" kv_not_flat "$KEEP/unlit.png"
 kv_check "lit and unlit rooms differ (share $(kv_diff_share "$KEEP/lit-room.png" "$KEEP/unlit.png"))" \
   kv_differ "$KEEP/lit-room.png" "$KEEP/unlit.png" 0.2
 
-# Broken detail textures and shadows off: still lit, on flat grey detail.
+# Shadows off: still lit, with blob shadows in place of the shadow map.
+play_shot no-shadows 'niceGfx 1\nshadows 0\n' "$KV_SRC/textures"
+kv_check "shadows off is still the lit path (differs from unlit)" \
+  kv_differ "$KEEP/no-shadows.png" "$KEEP/unlit.png" 0.2
+kv_check "the shadow map changes the lit room (share $(kv_diff_share "$KEEP/lit-room.png" "$KEEP/no-shadows.png"))" \
+  kv_differ "$KEEP/lit-room.png" "$KEEP/no-shadows.png"
+
+# Broken detail textures: still lit, on flat grey detail.
 mkdir -p "$KEEP/broken"
 head -c 200 "$KV_SRC/textures/detail_a.png" >"$KEEP/broken/detail_a.png"
 : >"$KEEP/broken/detail_b.png"
-play_shot broken-detail 'niceGfx 1\nshadows 0\n' "$KEEP/broken"
+play_shot broken-detail 'niceGfx 1\nshadows 1\n' "$KEEP/broken"
 log="$KEEP/broken-detail.log"
 kv_check "both broken detail textures became 4x4 flat grey" \
   test "$(count 'Texture loaded successfully (4x4 | R8G8B8A8 |' "$log")" = 2

@@ -156,12 +156,12 @@ void main() {
   }
   float ao = floorFrag ? 1.0 : mix(0.7, 1.0, smoothstep(0.0, 1.2, fragPos.y));
   vec3 light = mix(vec3(0.22, 0.22, 0.26), vec3(0.46, 0.47, 0.53), N.y * 0.5 + 0.5) * ao;
-  vec3 spec = vec3(0.0);
+  vec3 specular = vec3(0.0);
 
   vec3 L0 = -keyDir;
   float sh = useShadow == 1 ? shadowAt(fragPos, N0) : 1.0;
   light += keyCol * max(dot(N, L0), 0.0) * sh;
-  spec += keyCol * pow(max(dot(N, normalize(L0 + V)), 0.0), power) * shine * sh;
+  specular += keyCol * pow(max(dot(N, normalize(L0 + V)), 0.0), power) * shine * sh;
 
   for (int i = 0; i < 20; i++) {
     if (i >= lightCount) break;
@@ -170,7 +170,7 @@ void main() {
     L = L / sqrt(d2);
     float att = 1.0 / (1.0 + lightPos[i].w * d2);
     light += lightCol[i] * max(dot(N, L), 0.0) * att;
-    spec += lightCol[i] * pow(max(dot(N, normalize(L + V)), 0.0), power) * att * shine;
+    specular += lightCol[i] * pow(max(dot(N, normalize(L + V)), 0.0), power) * att * shine;
   }
 
   if (flashOn > 0.5) {
@@ -181,10 +181,10 @@ void main() {
     float a = cone / (1.0 + 0.07 * d * d);
     vec3 fc = vec3(1.0, 0.95, 0.82);
     light += fc * max(dot(N, L), 0.0) * a * 5.0;
-    spec += fc * pow(max(dot(N, normalize(L + V)), 0.0), power) * a * shine * 3.0;
+    specular += fc * pow(max(dot(N, normalize(L + V)), 0.0), power) * a * shine * 3.0;
   }
 
-  vec3 col = aces(albedo * light * 0.95 + spec);
+  vec3 col = aces(albedo * light * 0.95 + specular);
   finalColor = vec4(mix(col, fogColor, fog), alpha);
 }
 )";

@@ -20,6 +20,12 @@ fill_end() {
       mx = r; if (g > mx) mx = g; if (b > mx) mx = b; mn = r; if (g < mn) mn = g; if (b < mn) mn = b
       if (mx > 150 && mx - mn > 80) last = x } END { print last + 0 }'
 }
+# Text read from the white letters alone of a region, for labels drawn over colourful fills.
+ocr_white() {
+  convert "$1" -crop "$2" +repage -colorspace HSL -channel B -separate +channel -threshold 85% -negate \
+    -resize 300% "$KV_DIR/white.png"
+  tesseract "$KV_DIR/white.png" - -l rus+eng 2>/dev/null
+}
 red_of() { kv_pixel "$1" "$2" "$3" | cut -d, -f1; }
 # Whether the 3D view (right of the task panel, above the crosshair) changed between two shots.
 scene_moved() {
@@ -47,7 +53,7 @@ kv_log "task panel reads: $(echo "$tasks" | tr '\n' '|')"
 kv_check "the task panel reads as Cyrillic text" at_least "$(cyr_count "$tasks")" 40
 kv_check "the task panel shows no missing-glyph marks" has_no_question_mark "$tasks"
 kv_check "the task panel names the computer" grep -q "компьютер" <<<"$tasks"
-bar=$(kv_ocr "$hud" 300x24+500+596)
+bar=$(ocr_white "$hud" 200x22+550+597)
 kv_log "energy bar reads: $bar"
 kv_check "the energy bar is labelled in Cyrillic" grep -qiE "нерги" <<<"$bar"
 # The selected first hotbar tile has a cyan outline.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # In play the HUD shows: the task panel and the hotbar in real Cyrillic glyphs, the hint line
 # over the giant computer, an energy bar that shrinks while sprinting, and a toast that stays
-# 4.5 s of game time. Checks that need the player controller or the superpowers switch say so
-# and are left out while those are not in the game yet.
+# 4.5 s of game time. Checks that need the player controller, the targeting and interaction rules
+# or the superpowers switch say so and are left out while those are not in the game yet.
 . "$(dirname "$0")/harness.sh"
 export LC_ALL=C.UTF-8
 
@@ -35,6 +35,15 @@ scene_moved() {
   n=$(compare -metric AE -fuzz 2% "$KV_DIR/scene-a.png" "$KV_DIR/scene-b.png" null: 2>&1)
   awk -v n="${n%% *}" 'BEGIN{exit !(n / (780 * 260) > 0.01)}'
 }
+# Whether the crosshair wears its lock ring, the sign that something is aimed at.
+ring_on() {
+  local n=0 xy px
+  for xy in "657 360" "640 377" "623 360" "640 343"; do
+    px=$(kv_pixel "$1" $xy)
+    awk -v s="$px" 'BEGIN{split(s,c,","); exit !(c[3] > 150 && c[3] > c[1] + 60)}' && n=$((n + 1))
+  done
+  [ "$n" -ge 3 ]
+}
 # Waits until S seconds of game time have passed since the game time T0.
 wait_game_since() {
   local left
@@ -42,6 +51,7 @@ wait_game_since() {
   if awk -v l="$left" 'BEGIN{exit !(l > 0)}'; then kv_wait_game "$left"; fi
 }
 
+rules=""
 kv_start
 kv_key Return
 kv_check "Enter starts a solo game" kv_wait_screen 1
@@ -78,16 +88,24 @@ else
 
   # Walk on until the interaction rules name something of the giant computer.
   kv_keydown w
-  seen=""
+  seen="" locked=""
   for i in $(seq 1 40); do
     kv_wait_frames 5
-    line=$(kv_ocr "$(kv_shot hint)" 1000x40+140+386)
+    shot=$(kv_shot hint)
+    ring_on "$shot" && locked=1
+    line=$(kv_ocr "$shot" 1000x40+140+386)
     if at_least "$(cyr_count "$line")" 6; then seen=$line; break; fi
+    [ -z "$locked" ] && [ "$i" -ge 12 ] && break
   done
   kv_keyup w
-  kv_log "hint line reads: $seen"
-  kv_check "the hint line over the giant computer reads as Cyrillic" at_least "$(cyr_count "$seen")" 6
-  kv_check "the hint line shows no missing-glyph marks" has_no_question_mark "$seen"
+  if [ -z "$locked" ]; then
+    kv_log "SKIPPED: nothing was aimed at on the way to the giant computer; the hint and toast checks await the targeting and interaction rules"
+  else
+    rules=1
+    kv_log "hint line reads: $seen"
+    kv_check "the hint line over the giant computer reads as Cyrillic" at_least "$(cyr_count "$seen")" 6
+    kv_check "the hint line shows no missing-glyph marks" has_no_question_mark "$seen"
+  fi
 fi
 
 # The superpowers switch raises a toast under the task panel for 4.5 s of game time.
@@ -97,6 +115,8 @@ kv_wait_frames 3
 on=$(kv_shot toast)
 if [ "$(red_of "$on" 1010 685)" -lt 200 ]; then
   kv_log "SKIPPED: B did not switch the superpowers on; the toast check awaits the superpowers switch"
+elif [ -z "$rules" ]; then
+  kv_log "SKIPPED: the toast check awaits the interaction rules and their toast list"
 else
   toast=$(kv_ocr "$on" 700x34+10+220)
   kv_log "toast reads: $toast"

@@ -35,12 +35,12 @@ scene_moved() {
   n=$(compare -metric AE -fuzz 2% "$KV_DIR/scene-a.png" "$KV_DIR/scene-b.png" null: 2>&1)
   awk -v n="${n%% *}" 'BEGIN{exit !(n / (780 * 260) > 0.01)}'
 }
-# Whether the crosshair wears its lock ring, the sign that something is aimed at.
-ring_on() {
+# Whether the crosshair has turned from white to cyan, the sign that something is aimed at.
+locked_on() {
   local n=0 xy px
-  for xy in "657 360" "640 377" "623 360" "640 343"; do
+  for xy in "650 360" "630 360" "640 370" "640 350"; do
     px=$(kv_pixel "$1" $xy)
-    awk -v s="$px" 'BEGIN{split(s,c,","); exit !(c[3] > 150 && c[3] > c[1] + 60)}' && n=$((n + 1))
+    awk -v s="$px" 'BEGIN{split(s,c,","); exit !(c[1] < 100 && c[3] > 180)}' && n=$((n + 1))
   done
   [ "$n" -ge 3 ]
 }
@@ -70,6 +70,7 @@ kv_check "the energy bar is labelled in Cyrillic" grep -qiE "нерги" <<<"$ba
 px=$(kv_pixel "$hud" 327 670)
 kv_check "the selected hotbar tile is outlined in cyan (got $px)" awk -F, -v s="$px" 'BEGIN{split(s,c,","); exit !(c[1] < 90 && c[3] > 180)}'
 kv_check "the superpowers button shows off (got $(kv_pixel "$hud" 1010 685))" at_least $((200 - $(red_of "$hud" 1010 685))) 1
+kv_check "the crosshair is white with nothing aimed at" test -z "$(locked_on "$hud" && echo locked)"
 full=$(fill_end "$hud")
 kv_log "energy fill ends at x $full"
 kv_check "a full energy bar fills its track (end at $full)" at_least "$full" 755
@@ -92,7 +93,7 @@ else
   for i in $(seq 1 40); do
     kv_wait_frames 5
     shot=$(kv_shot hint)
-    ring_on "$shot" && locked=1
+    locked_on "$shot" && locked=1
     line=$(kv_ocr "$shot" 1000x40+140+386)
     if at_least "$(cyr_count "$line")" 6; then seen=$line; break; fi
     [ -z "$locked" ] && [ "$i" -ge 12 ] && break

@@ -3,6 +3,7 @@
 // records that are short or out of range.
 #include "rules_fixture.h"
 #include <cmath>
+#include "net/transport.h"
 
 using ActionsTest = RulesTest;
 
@@ -421,21 +422,70 @@ TEST_F(ActionsTest, ShortAndUnknownRecordsAreIgnored) {
   EXPECT_EQ(acted, (int)full.size());
 }
 
-TEST_F(ActionsTest, AnswersToOtherPeersAreNotShownHere) {
-  Notify(3, "для другого", {1, 2, 3, 255});
-  Give(3, Gpu);
-  EXPECT_TRUE(toasts.empty());
+// What reaches the transport: each answer is one frame (u32 length, then the message) queued
+// for its peer. The connections are bare records here; no socket is opened.
+class SendingTest : public RulesTest {
+ protected:
+  void SetUp() override {
+    RulesTest::SetUp();
+    net::peers.clear();
+    net::peers[2] = net::Conn{};
+    net::peers[5] = net::Conn{};
+    for (int id : {2, 5}) {
+      NetPlayer np;
+      np.id = id;
+      np.joined = true;
+      netPlayers.push_back(np);
+    }
+  }
+  void TearDown() override {
+    net::peers.clear();
+    net::isClient = false;
+    net::server = net::Conn{};
+    RulesTest::TearDown();
+  }
+  static std::string Frame(const std::string& msg) {
+    Wr w;
+    w.u32((uint32_t)msg.size());
+    return w.buf + msg;
+  }
+};
+
+TEST_F(SendingTest, AnswersToAClientAreItsMessages) {
+  netMode = NetMode::Host;
+  Notify(2, "ab", {10, 20, 30, 99});
+  Give(5, Extinguisher);
+  EXPECT_TRUE(toasts.empty()) << "nothing is shown here";
   EXPECT_EQ(inv[0].id, 0);
-  NotifyAll("всем", {1, 2, 3, 255});
-  EXPECT_EQ(LastToast(), "всем");
+  EXPECT_EQ(net::peers[2].out, Frame(std::string("\x0a\x02\x00" "ab\x0a\x14\x1e", 8)));
+  EXPECT_EQ(net::peers[5].out, Frame(std::string("\x08\x16", 2)));
+  net::peers[2].out.clear();
+  Notify(2, std::string(70000, 'x'), {1, 2, 3, 255});
+  EXPECT_EQ(net::peers[2].out.size(), 4u + 1 + 2 + 60000 + 3) << "the text is cut to 60000 bytes";
 }
 
-TEST_F(ActionsTest, MessagesToOtherPeersAreTheirByteRecords) {
-  std::string n = NoticeMessage("ab", {10, 20, 30, 99});
-  EXPECT_EQ(n, std::string("\x0a\x02\x00" "ab\x0a\x14\x1e", 8));
-  EXPECT_EQ(NoticeMessage(std::string(70000, 'x'), {1, 2, 3, 255}).size(), 1u + 2 + 60000 + 3);
-  EXPECT_EQ(GiveItemMessage(Extinguisher), std::string("\x08\x16", 2));
-  Wr a = ActionOf(ActionKind::Remove);
-  a.u8(5);
-  EXPECT_EQ(ActionMessage(a), std::string("\x07\x05\x05", 3));
+TEST_F(SendingTest, NotifyAllReachesEveryJoinedPlayerOnlyWhenHosting) {
+  netPlayers[1].joined = false;
+  NotifyAll("всем", {1, 2, 3, 255});
+  EXPECT_EQ(LastToast(), "всем");
+  EXPECT_TRUE(net::peers[2].out.empty()) << "a solo game sends nothing";
+  netMode = NetMode::Host;
+  NotifyAll("всем", {1, 2, 3, 255});
+  EXPECT_EQ(net::peers[2].out, Frame(NoticeMessage("всем", {1, 2, 3, 255})));
+  EXPECT_TRUE(net::peers[5].out.empty()) << "not joined";
+}
+
+TEST_F(SendingTest, ARestartTellsTheClients) {
+  netMode = NetMode::Host;
+  Apply(ActionOf(ActionKind::Restart));
+  EXPECT_EQ(net::peers[2].out, Frame(std::string(1, (char)11)));
+  EXPECT_EQ(net::peers[5].out, Frame(std::string(1, (char)11)));
+}
+
+TEST_F(SendingTest, AClientSendsItsActionsToTheHost) {
+  netMode = NetMode::Client;
+  net::isClient = true;
+  ActOn(ActionKind::DeskPower, 4);
+  EXPECT_FALSE(smallOn[4]) << "the host decides";
+  EXPECT_EQ(net::server.out, Frame(std::string("\x07\x0b\x04", 3)));
 }

@@ -29,7 +29,9 @@ TEST_F(InteractTest, UnscrewingTakesOneSecondWithItsToolAndTwoWithTheTazler) {
     while (comps[0].fast[0].screwed && frames < 80) {
       Frame(COVER_SCREW);
       frames++;
-      if (comps[0].fast[0].screwed) EXPECT_EQ(fastCount[Screw], 0) << r.tool;
+      if (comps[0].fast[0].screwed) {
+        EXPECT_EQ(fastCount[Screw], 0) << r.tool;
+      }
     }
     if (r.frames == 0) {
       EXPECT_TRUE(comps[0].fast[0].screwed) << r.tool;

@@ -107,3 +107,31 @@ TEST_F(TargetTest, AimPoint) {
   FindTarget(Toward(from, {0, 0.5f, 1}), 8);
   EXPECT_FALSE(aimHit);
 }
+
+// Over the level as built: what stops the ray and what it passes.
+TEST_F(TargetTest, TheBuiltLevelsOccluders) {
+  BuildLevel();
+  RebuildSolids();
+  NetPlayer np;
+  np.id = 4;
+  np.joined = true;
+  netPlayers.push_back(np);
+  netMode = NetMode::Host;
+  struct Row {
+    const char* what;
+    Vector3 player, eye, dir;
+    int kind;
+  } rows[] = {
+    {"behind the workbench", {18, 0, 29}, {18, 1.5f, 24.5f}, {0, -0.3f, 1}, TargetKind::None},
+    {"through the teacher's desk", {4, 0, 29}, {4, 0.5f, 25}, {0, 0, 1}, TargetKind::Player},
+  };
+  for (const Row& r : rows) {
+    netPlayers[0].drawPos = r.player;
+    EXPECT_EQ(FindTarget(Toward(r.eye, r.dir), 8).kind, r.kind) << r.what;
+  }
+  Target t = FindTarget(Toward({26, 1.9f, 4.9f}, {1, 0, 0}), 8);
+  EXPECT_EQ(t.kind, TargetKind::Drawer) << "the shelf lets the ray through to its drawers";
+  EXPECT_EQ(t.a, 5);
+  t = FindTarget(Toward({-25.05f, 2, -11.8f}, {0, -1, 0}), 8);
+  EXPECT_EQ(t.kind, TargetKind::Cup) << "the cup stands on the desk, above its box";
+}

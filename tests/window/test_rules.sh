@@ -24,7 +24,13 @@ turn() {  # turn DX DY: the relative motion in steps of at most 100 pixels, a fr
   kv_wait_frames 3
 }
 centre() { convert "$1" -crop 120x110+580+275 +repage "$1.centre.png"; echo "$1.centre.png"; }
-hint_line() { kv_ocr "$1" 1000x40+140+386 | tr '\n' ' '; }
+# The hint line read twice: as it is, and with only its white letters kept (the scene behind
+# the pill can blur a letter such as ё for the reader).
+hint_line() {
+  local white="$KV_DIR/hint-white.png"
+  convert "$1" -crop 1000x40+140+386 +repage -fx 'min(min(r,g),b) > 0.85 ? 0 : 1' -resize 200% "$white"
+  { kv_ocr "$1" 1000x40+140+386; tesseract "$white" - -l rus+eng 2>/dev/null; } | tr '\n' ' '
+}
 contains() { grep -q "$2" <<<"$1"; }
 
 kv_start
@@ -45,12 +51,12 @@ if ! kv_ocr "$start" 300x24+500+596 | grep -qi "нерги"; then
 fi
 line=$(hint_line "$tool")
 kv_log "hint at the table: $line"
-kv_check "the hint offers to take the screwdriver" contains "$line" "Взять: Отвёртка"
+kv_check "the hint offers to take the screwdriver" contains "$line" "Взять: Отв[её]ртка"
 kv_key e
 kv_wait_frames 5
 took=$(kv_shot took)
 kv_check "the screwdriver is gone from the table" kv_differ "$(centre "$tool")" "$(centre "$took")" 0.02
-kv_check "a toast tells what was picked up" contains "$(kv_ocr "$took" | tr '\n' ' ')" "Подобрано: Отвёртка"
+kv_check "a toast tells what was picked up" contains "$(kv_ocr "$took" | tr '\n' ' ')" "Подобрано: Отв[её]ртка"
 kv_key 2
 
 turn $TO_SCREW_X 0

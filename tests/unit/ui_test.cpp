@@ -237,9 +237,6 @@ TEST(Toasts, StackUnderThePanelAndFadeAtTheEnd) {
 
 TEST(Toasts, ListShowsTheFiveNewestUntilTheirTimeRunsOut) {
   toasts.clear();
-  Toast("probe", WHITE);
-  if (toasts.empty()) GTEST_SKIP() << "the toast list is not filled yet";
-  toasts.clear();
   for (int i = 0; i < 6; i++) Toast(std::string(1, (char)('a' + i)), WHITE);
   ASSERT_EQ(toasts.size(), 5u);
   for (int k = 0; k < 5; k++) EXPECT_EQ(toasts[k].text, std::string(1, (char)('b' + k)));  // oldest on top

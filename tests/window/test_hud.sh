@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # In play the HUD shows: the task panel and the hotbar in real Cyrillic glyphs, the hint line
 # over the giant computer, an energy bar that shrinks while sprinting, and a toast that stays
-# 4.5 s of game time. Checks that need the player controller, the targeting and interaction rules
-# or the superpowers switch say so and are left out while those are not in the game yet.
+# 4.5 s of game time.
 . "$(dirname "$0")/harness.sh"
 export LC_ALL=C.UTF-8
 
@@ -51,7 +50,6 @@ wait_game_since() {
   if awk -v l="$left" 'BEGIN{exit !(l > 0)}'; then kv_wait_game "$left"; fi
 }
 
-rules=""
 kv_start
 kv_key Return
 kv_check "Enter starts a solo game" kv_wait_screen 1
@@ -80,58 +78,45 @@ kv_keydown Shift_L; kv_keydown w
 kv_wait_game 2
 run=$(kv_shot sprint)
 kv_keyup w; kv_keyup Shift_L
-if ! scene_moved "$hud" "$run"; then
-  kv_log "SKIPPED: the view did not move while sprinting; the energy and hint checks await the player controller"
-else
-  short=$(fill_end "$run")
-  kv_log "energy fill ends at x $short while sprinting"
-  kv_check "the energy bar shrinks while sprinting ($full -> $short)" at_least $((full - short)) 20
+kv_check "the view moves while sprinting" scene_moved "$hud" "$run"
+short=$(fill_end "$run")
+kv_log "energy fill ends at x $short while sprinting"
+kv_check "the energy bar shrinks while sprinting ($full -> $short)" at_least $((full - short)) 20
 
-  # Walk on until the interaction rules name something of the giant computer.
-  kv_keydown w
-  seen="" locked=""
-  for i in $(seq 1 40); do
-    kv_wait_frames 5
-    shot=$(kv_shot hint)
-    locked_on "$shot" && locked=1
-    line=$(kv_ocr "$shot" 1000x40+140+386)
-    if at_least "$(cyr_count "$line")" 6; then seen=$line; break; fi
-    [ -z "$locked" ] && [ "$i" -ge 12 ] && break
-  done
-  kv_keyup w
-  if [ -z "$locked" ]; then
-    kv_log "SKIPPED: nothing was aimed at on the way to the giant computer; the hint and toast checks await the targeting and interaction rules"
-  else
-    rules=1
-    kv_log "hint line reads: $seen"
-    kv_check "the hint line over the giant computer reads as Cyrillic" at_least "$(cyr_count "$seen")" 6
-    kv_check "the hint line shows no missing-glyph marks" has_no_question_mark "$seen"
-  fi
-fi
+# Walk on until the interaction rules name something of the giant computer.
+kv_keydown w
+seen="" locked=""
+for i in $(seq 1 40); do
+  kv_wait_frames 5
+  shot=$(kv_shot hint)
+  locked_on "$shot" && locked=1
+  line=$(kv_ocr "$shot" 1000x40+140+386)
+  if at_least "$(cyr_count "$line")" 6; then seen=$line; break; fi
+done
+kv_keyup w
+kv_log "hint line reads: $seen"
+kv_check "the crosshair turns cyan on the giant computer" test -n "$locked"
+kv_check "the hint line over the giant computer reads as Cyrillic" at_least "$(cyr_count "$seen")" 6
+kv_check "the hint line shows no missing-glyph marks" has_no_question_mark "$seen"
 
 # The superpowers switch raises a toast under the task panel for 4.5 s of game time.
 kv_key b
 t0=$(kv_gametime)
 kv_wait_frames 3
 on=$(kv_shot toast)
-if [ "$(red_of "$on" 1010 685)" -lt 200 ]; then
-  kv_log "SKIPPED: B did not switch the superpowers on; the toast check awaits the superpowers switch"
-elif [ -z "$rules" ]; then
-  kv_log "SKIPPED: the toast check awaits the interaction rules and their toast list"
-else
-  toast=$(kv_ocr "$on" 700x34+10+220)
-  kv_log "toast reads: $toast"
-  kv_check "a toast appears under the task panel" grep -q "Суперсилы" <<<"$toast"
-  kv_check "the toast's colour bar is drawn (got $(kv_pixel "$on" 21 236))" at_least "$(red_of "$on" 21 236)" 200
-  wait_game_since "$t0" 2.5
-  still=$(kv_shot toast-2s)
-  kv_check "the toast is still there after 2.5 s" at_least "$(red_of "$still" 21 236)" 200
-  wait_game_since "$t0" 4.6
-  gone=$(kv_shot toast-gone)
-  after=$(kv_ocr "$gone" 700x34+10+220)
-  kv_check "the toast has gone after 4.5 s (reads: $after)" test "$(red_of "$gone" 21 236)" -lt 120
-  kv_check "nothing is left of the toast's text" at_least $((3 - $(cyr_count "$after"))) 0
-fi
+kv_check "B switches the superpowers button on (got $(kv_pixel "$on" 1010 685))" at_least "$(red_of "$on" 1010 685)" 200
+toast=$(kv_ocr "$on" 700x34+10+220)
+kv_log "toast reads: $toast"
+kv_check "a toast appears under the task panel" grep -q "Суперсилы" <<<"$toast"
+kv_check "the toast's colour bar is drawn (got $(kv_pixel "$on" 21 236))" at_least "$(red_of "$on" 21 236)" 200
+wait_game_since "$t0" 2.5
+still=$(kv_shot toast-2s)
+kv_check "the toast is still there after 2.5 s" at_least "$(red_of "$still" 21 236)" 200
+wait_game_since "$t0" 4.6
+gone=$(kv_shot toast-gone)
+after=$(kv_ocr "$gone" 700x34+10+220)
+kv_check "the toast has gone after 4.5 s (reads: $after)" test "$(red_of "$gone" 21 236)" -lt 120
+kv_check "nothing is left of the toast's text" at_least $((3 - $(cyr_count "$after"))) 0
 
 kv_close
 kv_check "closing the window exits with status 0 (got $KV_RC)" test "$KV_RC" = 0

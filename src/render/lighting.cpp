@@ -3,6 +3,8 @@
 
 bool litReady = false;
 bool modelReady = false;
+Shader modelShader{};
+bool gRealShadows = false;
 Texture2D vignetteTex{};
 
 void InitGraphics() {}

@@ -4,6 +4,8 @@
 
 extern bool litReady;
 extern bool modelReady;
+extern Shader modelShader;
+extern bool gRealShadows;  // the shadow map is in use this frame; otherwise blob shadows
 extern Texture2D vignetteTex;
 
 void InitGraphics();

@@ -17,7 +17,7 @@
 
 namespace {
 constexpr int MAT_FLOOR = 1, MAT_WOOD = 2, MAT_METAL = 3, MAT_PLASTER = 4, MAT_FABRIC = 5, MAT_PAINTED = 6;
-constexpr float WALL_FACE = 29.98f;  // where boards hang, just in front of the wall
+constexpr float WALL_FACE = 29.935f;  // where station boards hang: on the wainscot's face
 
 Vector3 V(float x, float y, float z) { return {x, y, z}; }
 Color C(unsigned char r, unsigned char g, unsigned char b, unsigned char a = 255) { return {r, g, b, a}; }
@@ -41,7 +41,8 @@ Vector3 ExtinguisherBase(int k) {
   return {b.x, b.y - 0.375f, b.z};  // the body's box is 0.75 high, as is the extinguisher
 }
 
-Vector3 ExtStationWall(int k) {
+// The point on the wall behind slot k that its station's boards hang from.
+static Vector3 ExtStationWall(int k) {
   Vector3 p = EXT_POS[k];
   if (OnXWall(k))
     p.x = p.x > 0 ? WALL_FACE : -WALL_FACE;

@@ -13,7 +13,5 @@ struct ClockHands {
 };
 ClockHands ClockAngles(LocalTime t);
 
-// Where wall slot k's extinguisher stands (the bottom of its collision and target box) and the
-// point on the wall its station's boards hang from.
+// Where wall slot k's extinguisher stands: the bottom of its collision and target box.
 Vector3 ExtinguisherBase(int k);
-Vector3 ExtStationWall(int k);

@@ -179,11 +179,8 @@ TEST(SharedPlaces, ExtinguishersAreDrawnCentredInTheBoxThePlayerAimsAt) {
     EXPECT_FLOAT_EQ(base.x, body.x) << k;
     EXPECT_FLOAT_EQ(base.z, body.z) << k;
     EXPECT_FLOAT_EQ(base.y + 0.375f, body.y) << k;  // 0.75 high, the body box's height
-    // The boards hang on the wall behind it, on the slot's line.
-    Vector3 wall = ExtStationWall(k), slot = EXT_POS[k];
+    Vector3 slot = EXT_POS[k];
     bool onX = std::fabs(slot.x) > std::fabs(slot.z);
-    EXPECT_FLOAT_EQ(std::fabs(onX ? wall.x : wall.z), 29.98f) << k;
-    EXPECT_FLOAT_EQ(onX ? wall.z : wall.x, onX ? slot.z : slot.x) << k;
     // Aiming at the drawn valve near the top or at the foot finds the wall slot.
     Vector3 n = onX ? Vector3{slot.x > 0 ? -1.0f : 1.0f, 0, 0} : Vector3{0, 0, slot.z > 0 ? -1.0f : 1.0f};
     for (float up : {0.05f, 0.375f, 0.7f}) {

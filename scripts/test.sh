@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the unit tests, the window tests under
-# Xvfb, and the unit tests again built with AddressSanitizer and UBSan.
+# Installs what is missing, builds, and runs every test: the unit and network tests, the window
+# tests under Xvfb, and the unit and network tests again built with AddressSanitizer and UBSan.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
@@ -9,12 +9,12 @@ JOBS=$(nproc)
 echo "[test] building the game and the tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$JOBS"
-echo "[test] building the unit tests with sanitizers"
+echo "[test] building the unit and network tests with sanitizers"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_GAME=OFF >/dev/null
-cmake --build build-asan -j"$JOBS" --target kelvadra_tests
+cmake --build build-asan -j"$JOBS" --target kelvadra_tests kelvadra_net_tests
 status=0
-echo "[test] unit and window tests"
+echo "[test] unit, network and window tests"
 (cd build && ctest --output-on-failure -j4) || status=1
-echo "[test] unit tests under AddressSanitizer and UBSan"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$JOBS" -L unit) || status=1
+echo "[test] unit and network tests under AddressSanitizer and UBSan"
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$JOBS" -L 'unit|net') || status=1
 exit $status

@@ -4,6 +4,7 @@
 
 extern bool thirdPerson;
 extern float tpDist;
+extern float menuAngle;  // the menu orbit's angle, kept for the whole run
 
 Vector3 Forward3();
 Camera3D PlayerCamera();

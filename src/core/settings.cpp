@@ -1,5 +1,10 @@
-// Settings and profile records. The file readers and writers come with the settings screens.
+// settings.cfg and player.cfg: the settings record, the profile and the identity token.
 #include "core/settings.h"
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "raylib.h"
 
 GameSettings gSet;
 int gSkin = 0;
@@ -7,7 +12,63 @@ std::string gName;
 std::string lastIp = "127.0.0.1";
 std::string gToken;
 
-void LoadSettings() {}
-void LoadProfile() {}
-void SaveProfile() {}
-void EnsureToken() {}
+static float ClampF(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+void LoadSettings() {
+  FILE* f = std::fopen("settings.cfg", "r");
+  if (!f) return;
+  char key[64];
+  float v;
+  // A value that is not a number ends the reading; so does one that is not finite, which would
+  // otherwise reach the camera and the colours as NaN.
+  while (std::fscanf(f, "%63s %f", key, &v) == 2 && std::isfinite(v)) {
+    if (!std::strcmp(key, "sens")) gSet.sens = ClampF(v, 0.05f, 1);
+    else if (!std::strcmp(key, "fov")) gSet.fov = ClampF(v, 60, 110);
+    else if (!std::strcmp(key, "bright")) gSet.bright = ClampF(v, 0.6f, 1.4f);
+    else if (!std::strcmp(key, "invertY")) gSet.invertY = v != 0;
+    else if (!std::strcmp(key, "headBob")) gSet.headBob = v != 0;
+    else if (!std::strcmp(key, "showFps")) gSet.showFps = v != 0;
+    else if (!std::strcmp(key, "fullscreen")) gSet.fullscreen = v != 0;
+    else if (!std::strcmp(key, "niceGfx")) gSet.niceGfx = v != 0;
+    else if (!std::strcmp(key, "shadows")) gSet.shadows = v != 0;
+  }
+  std::fclose(f);
+}
+
+static std::string TrimLineEnd(const char* s) {
+  std::string t = s;
+  while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
+  return t;
+}
+
+void LoadProfile() {
+  FILE* f = std::fopen("player.cfg", "r");
+  if (!f) return;
+  char buf[256];
+  if (std::fgets(buf, sizeof buf, f)) {
+    long n = std::strtol(buf, nullptr, 10);
+    gSkin = n < 0 ? 0 : (n > 7 ? 7 : (int)n);
+  }
+  if (std::fgets(buf, sizeof buf, f)) gName = TrimLineEnd(buf);
+  if (std::fgets(buf, sizeof buf, f)) {
+    lastIp = TrimLineEnd(buf);
+    if (lastIp.empty()) lastIp = "127.0.0.1";
+  }
+  if (std::fgets(buf, sizeof buf, f)) gToken = TrimLineEnd(buf);
+  std::fclose(f);
+}
+
+void SaveProfile() {
+  FILE* f = std::fopen("player.cfg", "w");
+  if (!f) return;
+  std::fprintf(f, "%d\n%s\n%s\n%s\n", gSkin, gName.c_str(), lastIp.c_str(), gToken.c_str());
+  std::fclose(f);
+}
+
+void EnsureToken() {
+  if (gToken.size() >= 16) return;
+  static const char HEX[] = "0123456789abcdef";
+  gToken.clear();
+  for (int i = 0; i < 24; i++) gToken += HEX[GetRandomValue(0, 15)];
+  SaveProfile();
+}

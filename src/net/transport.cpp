@@ -1,17 +1,251 @@
-// The TCP transport. Filled by the transport issue.
+// The TCP transport: hosting, joining, framing, kicks and the local addresses, moved once a frame.
 #include "net/transport.h"
+#include <algorithm>
 
 namespace net {
-bool Startup() { return true; }
-void Shutdown() {}
-bool Host(int, std::string&) { return false; }
-bool Connect(const std::string&, int, std::string&) { return false; }
-int ConnectState() { return -1; }
-void Send(int, const std::string&) {}
-void SendServer(const std::string&) {}
-void Kick(int) {}
-void Close() {}
-std::vector<Event> Poll() { return {}; }
-std::string PeerIp(int) { return {}; }
-std::vector<std::string> LocalAddresses() { return {}; }
+
+bool started = false;
+Socket listenSock = NO_SOCKET;
+std::map<int, Conn> peers;
+int nextPeer = 1;
+Conn server;
+bool isClient = false;
+int cstate = 0;
+std::uint64_t connectStart = 0;
+
+static const char* NO_NETWORK = "Не удалось запустить сеть Windows";
+static const char* NO_SOCKET_TEXT = "Не удалось создать сокет";
+
+bool Startup() {
+  if (!started) started = SockStartup();
+  return started;
+}
+
+void Shutdown() {
+  Close();
+  if (started) SockCleanup();
+  started = false;
+}
+
+void Close() {
+  for (auto& [id, c] : peers)
+    if (c.sock != NO_SOCKET) SockClose(c.sock);
+  peers.clear();
+  if (listenSock != NO_SOCKET) SockClose(listenSock);
+  listenSock = NO_SOCKET;
+  if (isClient && server.sock != NO_SOCKET) SockClose(server.sock);
+  server = Conn{};
+  isClient = false;
+  cstate = 0;
+}
+
+bool Host(int port, std::string& error) {
+  Close();
+  if (!Startup()) {
+    error = NO_NETWORK;
+    return false;
+  }
+  listenSock = SockOpenTcp();
+  if (listenSock == NO_SOCKET) {
+    error = NO_SOCKET_TEXT;
+    return false;
+  }
+  if (!SockListen(listenSock, port, LISTEN_BACKLOG)) {
+    error = "Порт " + std::to_string(port) + " уже занят";
+    SockClose(listenSock);
+    listenSock = NO_SOCKET;
+    return false;
+  }
+  SockNonBlocking(listenSock);
+  return true;
+}
+
+bool Connect(const std::string& host, int port, std::string& error) {
+  Close();
+  if (!Startup()) {
+    error = NO_NETWORK;
+    return false;
+  }
+  SockAddr to;
+  if (!SockResolve(host, port, to)) {
+    error = "Адрес сервера не найден";
+    return false;
+  }
+  Socket s = SockOpenTcp();
+  if (s == NO_SOCKET) {
+    error = NO_SOCKET_TEXT;
+    return false;
+  }
+  SockNonBlocking(s);
+  SockNoDelay(s);
+  int how = SockConnect(s, to);
+  if (how == ConnectStart::Failed) {
+    SockClose(s);
+    error = "Не удалось подключиться";
+    return false;
+  }
+  server = Conn{};
+  server.sock = s;
+  isClient = true;
+  // A refusal that one system reports at once and another only later reads the same to the caller.
+  cstate = how == ConnectStart::Refused ? -1 : 0;
+  connectStart = MonoMs();
+  return true;
+}
+
+int ConnectState() {
+  if (!isClient) return -1;
+  if (cstate != 0) return cstate;
+  int done = SockConnectDone(server.sock);
+  if (done != 0) {
+    cstate = done;
+    return cstate;
+  }
+  if (MonoMs() - connectStart > CONNECT_TIMEOUT_MS) cstate = -1;
+  return cstate;
+}
+
+static void Queue(Conn& c, const std::string& payload) {
+  std::uint32_t n = (std::uint32_t)payload.size();
+  char len[4] = {(char)(n & 0xFF), (char)((n >> 8) & 0xFF), (char)((n >> 16) & 0xFF),
+                 (char)((n >> 24) & 0xFF)};
+  c.out.append(len, 4);
+  c.out += payload;
+}
+
+void Send(int peer, const std::string& payload) {
+  auto it = peers.find(peer);
+  if (it == peers.end() || it->second.closing) return;
+  Queue(it->second, payload);
+}
+
+void SendServer(const std::string& payload) {
+  if (isClient) Queue(server, payload);
+}
+
+void Kick(int peer) {
+  auto it = peers.find(peer);
+  if (it == peers.end() || it->second.closing) return;
+  it->second.closing = true;
+  it->second.kickAt = MonoMs();
+}
+
+// Moves bytes for one connection and appends its data events.
+static void Pump(Conn& c, std::vector<Event>& events, int id) {
+  std::size_t sent = 0;
+  while (sent < c.out.size() && !c.dead) {
+    int n = (int)std::min<std::size_t>(c.out.size() - sent, SEND_CHUNK);
+    int r = SockSend(c.sock, c.out.data() + sent, n);
+    if (r > 0) {
+      sent += (std::size_t)r;
+    } else if (r == SOCK_AGAIN) {
+      // A peer that stopped reading must not grow our memory without end.
+      if (c.out.size() - sent > MAX_BACKLOG) c.dead = true;
+      break;
+    } else {
+      c.dead = true;
+    }
+  }
+  c.out.erase(0, sent);
+
+  std::uint64_t now = MonoMs();
+  if (c.closing && !c.dead) {
+    if (!c.out.empty()) {
+      // A kicked peer that never reads would otherwise hold its output, and us, for ever.
+      if (c.kickAt + CLOSE_DEADLINE_MS < now) c.dead = true;
+    } else if (c.closeAt == 0) {
+      SockShutdownSend(c.sock);
+      c.closeAt = now + CLOSE_DEADLINE_MS;
+    } else if (c.closeAt < now) {
+      c.dead = true;
+    }
+  }
+
+  char buf[RECV_CHUNK];
+  while (!c.dead) {
+    int r = SockRecv(c.sock, buf, RECV_CHUNK);
+    if (r > 0) {
+      c.in.append(buf, (std::size_t)r);
+    } else if (r == SOCK_AGAIN) {
+      break;
+    } else {
+      c.dead = true;  // closed by the peer, or an error
+    }
+  }
+
+  // Whole frames are delivered even when the connection died in this same pump.
+  std::size_t at = 0;
+  while (c.in.size() - at >= 4) {
+    const unsigned char* p = (const unsigned char*)c.in.data() + at;
+    std::uint32_t len = p[0] | (p[1] << 8) | (p[2] << 16) | ((std::uint32_t)p[3] << 24);
+    if (len > MAX_FRAME) {
+      c.dead = true;
+      break;
+    }
+    if (c.in.size() - at < (std::size_t)len + 4) break;
+    if (!c.closing) events.push_back({Event::Data, id, c.in.substr(at + 4, len)});
+    at += (std::size_t)len + 4;
+  }
+  c.in.erase(0, at);
+}
+
+std::vector<Event> Poll() {
+  std::vector<Event> events;
+  if (listenSock != NO_SOCKET) {
+    for (;;) {
+      std::string ip;
+      Socket s = SockAccept(listenSock, ip);
+      if (s == NO_SOCKET) break;
+      // Peer ids travel as 16 bits: a larger one would alias an earlier player.
+      if (nextPeer > MAX_PEER_ID || !SockNonBlocking(s)) {
+        SockClose(s);
+        continue;
+      }
+      SockNoDelay(s);
+      int id = nextPeer++;
+      Conn& c = peers[id];
+      c.sock = s;
+      c.ip = ip;
+      events.push_back({Event::Connected, id, {}});
+    }
+    for (auto& [id, c] : peers) Pump(c, events, id);
+    for (auto it = peers.begin(); it != peers.end();) {
+      if (!it->second.dead) {
+        ++it;
+        continue;
+      }
+      SockClose(it->second.sock);
+      events.push_back({Event::Disconnected, it->first, {}});
+      it = peers.erase(it);
+    }
+  }
+  if (isClient && cstate == 1) {
+    Pump(server, events, 0);
+    if (server.dead) {
+      SockClose(server.sock);
+      server = Conn{};
+      isClient = false;
+      cstate = -1;
+      events.push_back({Event::Disconnected, 0, {}});
+    }
+  }
+  return events;
+}
+
+std::string PeerIp(int peer) {
+  auto it = peers.find(peer);
+  return it == peers.end() ? std::string() : it->second.ip;
+}
+
+std::vector<std::string> LocalAddresses() {
+  std::vector<std::string> list;
+  if (!Startup()) return list;
+  for (const std::string& a : SockLocalAddresses()) {
+    if (a.rfind("127.", 0) == 0) continue;
+    if (std::find(list.begin(), list.end(), a) != list.end()) continue;
+    list.push_back(a);
+  }
+  return list;
+}
+
 }  // namespace net

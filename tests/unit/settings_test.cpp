@@ -1,0 +1,154 @@
+// settings.cfg and player.cfg: ranges, the reading rules, line ends and the identity token.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include "core/settings.h"
+
+namespace {
+// Each test runs in a fresh working directory with the records at their defaults.
+class Files : public ::testing::Test {
+ protected:
+  std::string dir;
+  char old[4096];
+  void SetUp() override {
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    char tmpl[] = "/tmp/kv-settings-XXXXXX";
+    dir = mkdtemp(tmpl);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    gSet = GameSettings{};
+    gSkin = 0;
+    gName.clear();
+    lastIp = "127.0.0.1";
+    gToken.clear();
+  }
+  void TearDown() override {
+    ASSERT_EQ(chdir(old), 0);
+    std::system(("rm -rf " + dir).c_str());
+  }
+  static void Write(const char* name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
+  static std::string Read(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+};
+}  // namespace
+
+TEST_F(Files, MissingFilesKeepTheDefaults) {
+  LoadSettings();
+  LoadProfile();
+  EXPECT_FLOAT_EQ(gSet.sens, 0.4f);
+  EXPECT_FLOAT_EQ(gSet.fov, 75);
+  EXPECT_TRUE(gSet.niceGfx);
+  EXPECT_TRUE(gSet.headBob);
+  EXPECT_FALSE(gSet.showFps);
+  EXPECT_EQ(lastIp, "127.0.0.1");
+  EXPECT_EQ(gSkin, 0);
+}
+
+TEST_F(Files, SettingsAreClampedAndBooleansAreNonZero) {
+  Write("settings.cfg", "fov 200\nsens 0\nbright 2\nshowFps 0.5\nniceGfx 0\nshadows 0\ninvertY 1\n");
+  LoadSettings();
+  EXPECT_FLOAT_EQ(gSet.fov, 110);
+  EXPECT_FLOAT_EQ(gSet.sens, 0.05f);
+  EXPECT_FLOAT_EQ(gSet.bright, 1.4f);
+  EXPECT_TRUE(gSet.showFps);
+  EXPECT_FALSE(gSet.niceGfx);
+  EXPECT_FALSE(gSet.shadows);
+  EXPECT_TRUE(gSet.invertY);
+}
+
+TEST_F(Files, AValueThatIsNotANumberEndsTheReading) {
+  struct Case { const char* text; float fov; float sens; bool headBob; } cases[] = {
+    {"fov 90\nsens abc\nheadBob 0\n", 90, 0.4f, true},
+    {"fov 90\nunknown 5\nheadBob 0\n", 90, 0.4f, false},  // an unknown key is skipped
+    {"fov 90\r\nsens 0.7\r\nheadBob 0\r\n", 90, 0.7f, false},
+    {"fov 90\nsens nan\nheadBob 0\n", 90, 0.4f, true},  // not finite: ends like a non-number
+    {"FOV 100\nheadBob 0\n", 75, 0.4f, false},  // keys are case-sensitive
+  };
+  for (const Case& c : cases) {
+    gSet = GameSettings{};
+    Write("settings.cfg", c.text);
+    LoadSettings();
+    EXPECT_FLOAT_EQ(gSet.fov, c.fov) << c.text;
+    EXPECT_FLOAT_EQ(gSet.sens, c.sens) << c.text;
+    EXPECT_EQ(gSet.headBob, c.headBob) << c.text;
+  }
+}
+
+TEST_F(Files, ProfileLines) {
+  struct Case { const char* text; int skin; const char* name; const char* ip; const char* token; } cases[] = {
+    {"12\nЗубик\n10.0.0.2\n0123456789abcdef01234567\n", 7, "Зубик", "10.0.0.2", "0123456789abcdef01234567"},
+    {"-3\n\n\n", 0, "", "127.0.0.1", ""},
+    {"5\r\nАня\r\n192.168.1.9\r\ntok\r\n", 5, "Аня", "192.168.1.9", "tok"},
+    {"x\n", 0, "", "127.0.0.1", ""},
+  };
+  for (const Case& c : cases) {
+    gSkin = 3;
+    gName.clear();
+    lastIp = "127.0.0.1";
+    gToken.clear();
+    Write("player.cfg", c.text);
+    LoadProfile();
+    EXPECT_EQ(gSkin, c.skin) << c.text;
+    EXPECT_EQ(gName, c.name) << c.text;
+    EXPECT_EQ(lastIp, c.ip) << c.text;
+    EXPECT_EQ(gToken, c.token) << c.text;
+  }
+}
+
+TEST_F(Files, MissingLinesLeaveTheirValues) {
+  gName = "Кот";
+  lastIp = "1.2.3.4";
+  Write("player.cfg", "2\n");
+  LoadProfile();
+  EXPECT_EQ(gSkin, 2);
+  EXPECT_EQ(gName, "Кот");
+  EXPECT_EQ(lastIp, "1.2.3.4");
+}
+
+TEST_F(Files, ALongLineIsSplitAtTheBuffer) {
+  std::string name(300, 'a');
+  Write("player.cfg", "1\n" + name + "\n10.1.1.1\n");
+  LoadProfile();
+  EXPECT_EQ(gName, std::string(255, 'a'));
+  EXPECT_EQ(lastIp, std::string(45, 'a')) << "the rest of the long line is the next line";
+  EXPECT_EQ(gToken, "10.1.1.1");
+}
+
+TEST_F(Files, ProfileRoundTripsInItsFormat) {
+  gSkin = 4;
+  gName = "Винтик";
+  lastIp = "10.0.0.7";
+  gToken = "abcdefabcdefabcdefabcdef";
+  SaveProfile();
+  EXPECT_EQ(Read("player.cfg"), "4\nВинтик\n10.0.0.7\nabcdefabcdefabcdefabcdef\n");
+  gSkin = 0;
+  gName.clear();
+  LoadProfile();
+  EXPECT_EQ(gSkin, 4);
+  EXPECT_EQ(gName, "Винтик");
+}
+
+TEST_F(Files, ShortTokensAreReplacedAndSaved) {
+  struct Case { const char* token; bool kept; } cases[] = {
+    {"", false}, {"123456789012345", false}, {"0123456789abcdef", true}, {"Not Hex But Long Enough!", true},
+  };
+  for (const Case& c : cases) {
+    std::remove("player.cfg");
+    gToken = c.token;
+    EnsureToken();
+    if (c.kept) {
+      EXPECT_EQ(gToken, c.token);
+      EXPECT_TRUE(Read("player.cfg").empty()) << "a kept token is not written back";
+    } else {
+      ASSERT_EQ(gToken.size(), 24u);
+      EXPECT_EQ(gToken.find_first_not_of("0123456789abcdef"), std::string::npos) << gToken;
+      EXPECT_NE(Read("player.cfg").find(gToken + "\n"), std::string::npos);
+    }
+  }
+}

@@ -167,9 +167,10 @@ static void ExitNeonBeams() {
   gMat = 0;
   DrawBox(V(-29.96f, 5, 20), V(0.06f, 0.55f, 1.5f), C(20, 120, 50), true);
   DrawLabel(lblExit, V(-29.92f, 5, 20), V(1, 0, 0), 1.4f, 0.5f, true);
+  // The low cyan strips run on the wainscot's face; any deeper and the panel would hide them.
   for (float s : {-1.0f, 1.0f}) {
-    DrawBox(V(0, 0.32f, 29.96f * s), V(59.9f, 0.035f, 0.025f), C(0, 175, 255), true);
-    DrawBox(V(29.96f * s, 0.32f, 0), V(0.025f, 0.035f, 59.9f), C(0, 175, 255), true);
+    DrawBox(V(0, 0.32f, 29.925f * s), V(59.9f, 0.035f, 0.025f), C(0, 175, 255), true);
+    DrawBox(V(29.925f * s, 0.32f, 0), V(0.025f, 0.035f, 59.9f), C(0, 175, 255), true);
     DrawBox(V(0, 23.55f, 29.96f * s), V(59.9f, 0.05f, 0.03f), C(150, 90, 255), true);
     DrawBox(V(29.96f * s, 23.55f, 0), V(0.03f, 0.05f, 59.9f), C(150, 90, 255), true);
   }

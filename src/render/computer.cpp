@@ -68,7 +68,7 @@ static void FrontPanel(bool on) {
   Cyl(V(1.15f, 5.45f, -4), V(1.15f, 5.45f, -4.04f), 0.06f, 10, C(60, 180, 60));
   Cyl(V(1.45f, 5.45f, -4), V(1.45f, 5.45f, -4.04f), 0.06f, 10, C(220, 110, 170));
   DrawLabel(lblCase, V(0.1f, 7.7f, -4.016f), V(0, 0, -1), 2.4f, 0.6f, false);
-  DrawBox(V(1.9f, 4.4f, -4.02f), V(0.06f, 7.6f, 0.04f), on ? Hsv(60 * Now()) : OFF_BAR, on);
+  DrawBox(V(1.9f, 4.4f, -4.02f), V(0.06f, 7.6f, 0.04f), on ? CaseHue() : OFF_BAR, on);
 }
 
 static void TopAndBack() {

@@ -92,8 +92,8 @@ static void WallsAndCeiling() {
     DrawBox(V(29.93f * s, 0.15f, 0), V(0.06f, 0.3f, 60), C(40, 42, 48));
   }
   gMat = MAT_METAL;
-  for (float x : {-22.0f, -8.0f, 8.0f, 22.0f})
-    for (float z : {-22.0f, -8.0f, 8.0f, 22.0f}) {
+  for (float x : LAMP_XZ)
+    for (float z : LAMP_XZ) {
       DrawBox(V(x, 23.9f, z), V(4.2f, 0.12f, 1), C(80, 82, 88));
       DrawBox(V(x, 23.83f, z), V(4, 0.02f, 0.8f), C(255, 250, 230), true);
     }

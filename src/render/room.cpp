@@ -56,6 +56,7 @@ static Vector3 ExtStationWall(int k) {
 static void Floor() {
   gMat = MAT_FLOOR;
   const Color light = Mul(C(74, 78, 88), 1), dark = Mul(C(63, 67, 76), 1);
+  rlSetTexture(rlGetTextureIdDefault());  // never the texture of a label drawn before
   rlBegin(RL_QUADS);
   for (int ix = -15; ix < 15; ix++)
     for (int iz = -15; iz < 15; iz++) {

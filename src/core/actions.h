@@ -1,5 +1,7 @@
-// World actions: every player-made change of the shared world as a byte record.
+// World actions: every player-made change of the shared world as a byte record, applied by the
+// host (or the solo player) in the acting peer's name.
 #pragma once
+#include <string>
 #include "core/codec.h"
 
 namespace ActionKind {
@@ -8,6 +10,7 @@ enum : int {
   Coffee, Restart, Spray, TakeExtinguisher, HangExtinguisher
 };
 }
+constexpr int ACTION_KINDS = 17;
 
 constexpr int DESKS = 13;     // desk computers and cups: 0 the workshop desk, 1..12 the class desks
 constexpr int EXT_SLOTS = 7;  // wall extinguisher slots
@@ -17,5 +20,16 @@ extern float cupTimer[DESKS];
 extern bool extOnWall[EXT_SLOTS];
 extern float extTimer[EXT_SLOTS];
 
+// What the host lets a client's drops do to the world: no more items than this lying around.
+constexpr int WORLD_ITEMS_MAX = 1000;
+
+// Applies at once for the host or the solo player; a client sends it to the host.
 void Act(const Wr& action);
+// Reads one action and applies it for peer (0 = the local player).
 void ApplyAction(int peer, Rd& rd);
+// A record that starts with its kind; the caller appends the payload.
+Wr ActionOf(int kind);
+// Raises an action whose payload is one index byte (a part, desk, cup or wall slot).
+void ActOn(int kind, int index);
+// The Action message a client sends: kind 7 and the action's bytes.
+std::string ActionMessage(const Wr& action);

@@ -1,6 +1,8 @@
 // Items, furniture and seats: world items, desks, cups, drawers, school desks, the chalkboard,
 // wall extinguishers, the flashlight, the hotbar, dropping and giving items.
 #pragma once
+#include <string>
+#include "raylib.h"
 #include "core/items.h"
 
 extern bool flashOn;
@@ -15,6 +17,18 @@ extern int osMachine;  // the desk computer the player sits at, 0 the workshop d
 extern bool usedDesktop;
 
 void SitDown(int j);
+// Peer 0: into the inventory, or at the player's feet when it is full; others: a GiveItem message.
 void Give(int peer, int id);
+// Through the host: a Drop action near (x, z), kept inside the walls and out of the furniture.
 void DropItemNet(int id, float x, float z);
 void DropHeld();
+// The GiveItem message: kind 8 and the item.
+std::string GiveItemMessage(int id);
+// An empty slot, or for RAM sticks and fans a stack of the same id below 4.
+bool HasRoom(int id);
+
+// Steps of the interaction step (UpdateInteraction) that belong to items and furniture.
+void SchoolSeatRules();
+void HeldItemStep(float dt, Ray view);
+void FurnitureRules();
+void HotbarAndDrop();

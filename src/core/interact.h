@@ -1,4 +1,5 @@
-// The interaction step of play and its rules for the giant computer.
+// The interaction step of play and its rules for the giant computer: fasteners, parts, the
+// places of removed parts and the power button.
 #pragma once
 #include <string>
 #include "raylib.h"
@@ -13,5 +14,7 @@ extern float workT;
 extern float toolSpin;
 extern bool toldInside;
 
+// Once a frame of play: finds the target, rebuilds both hint lines and applies the held tool.
 void UpdateInteraction(float dt, Ray view, float reach);
 std::string TazlerReading(const Component& c);
+std::string MultimeterReading(const Component& c);

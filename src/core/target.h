@@ -1,4 +1,4 @@
-// What the player aims at: the target kinds and FindTarget.
+// What the player aims at: the target kinds, FindTarget and the aim point.
 #pragma once
 #include "raylib.h"
 
@@ -15,7 +15,10 @@ struct Target {
   int b = -1;
 };
 extern Target target;
-extern Vector3 aimPoint;
+extern Vector3 aimPoint;  // the first solid surface along the view ray
 extern bool aimHit;
 
+constexpr Vector3 PC_BUTTON{2.6f, 13.6f, -8.1f};
+
+// The nearest thing within reach along the ray; also writes aimPoint and aimHit.
 Target FindTarget(Ray ray, float reach);

@@ -1,9 +1,41 @@
-// Toasts and notices. Filled by the rules issue.
+// The toast list with its timing, and notices for one player or for all of them.
 #include "core/toast.h"
+#include <algorithm>
+#include "core/codec.h"
+#include "core/peers.h"
+#include "net/transport.h"
 
 std::vector<ToastEntry> toasts;
 
-void Toast(const std::string&, Color) {}
-void Notify(int, const std::string&, Color) {}
-void NotifyAll(const std::string&, Color) {}
-void TickToasts(float) {}
+void Toast(const std::string& text, Color color) {
+  toasts.push_back({text, TOAST_LIFE, color});
+  if ((int)toasts.size() > TOAST_MAX) toasts.erase(toasts.begin());
+}
+
+std::string NoticeMessage(const std::string& text, Color color) {
+  Wr w;
+  w.u8(10);
+  w.str(text);
+  w.u8(color.r);
+  w.u8(color.g);
+  w.u8(color.b);
+  return w.buf;
+}
+
+void Notify(int peer, const std::string& text, Color color) {
+  if (peer == 0)
+    Toast(text, color);
+  else
+    net::Send(peer, NoticeMessage(text, color));
+}
+
+void NotifyAll(const std::string& text, Color color) {
+  Toast(text, color);
+  if (netMode == NetMode::Host) SendAll(NoticeMessage(text, color));
+}
+
+void TickToasts(float dt) {
+  for (ToastEntry& t : toasts) t.timeLeft -= dt;
+  toasts.erase(std::remove_if(toasts.begin(), toasts.end(), [](const ToastEntry& t) { return t.timeLeft <= 0; }),
+               toasts.end());
+}

@@ -4,6 +4,9 @@
 #include <vector>
 #include "raylib.h"
 
+constexpr int TOAST_MAX = 5;
+constexpr float TOAST_LIFE = 4.5f;
+
 struct ToastEntry {
   std::string text;
   float timeLeft;
@@ -11,8 +14,13 @@ struct ToastEntry {
 };
 extern std::vector<ToastEntry> toasts;  // oldest first, at most 5
 
+// Local only: appends the toast and drops the oldest beyond five.
 void Toast(const std::string& text, Color color);
+// Peer 0 is the local player (a toast); any other peer gets a Notice message.
 void Notify(int peer, const std::string& text, Color color);
+// A toast here, and when hosting the same Notice to every joined player.
 void NotifyAll(const std::string& text, Color color);
 // Once a frame: every toast loses dt, spent ones go.
 void TickToasts(float dt);
+// The Notice message: kind 10, the text (cut to 60000 bytes), red, green, blue.
+std::string NoticeMessage(const std::string& text, Color color);

@@ -21,32 +21,24 @@ kv_check() {  # kv_check "what" command...
   if "$@"; then kv_log "ok: $what"; else kv_fail "$what"; fi
 }
 
-kv_free_display() {
-  local n
-  for n in $(seq 90 190); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-      echo "$n"
-      return 0
-    fi
-  done
-  return 1
-}
-
 # kv_start [VAR=value ...]: Xvfb, a fresh working directory, the game; waits for its window.
 kv_start() {
   KV_TEST=${KV_TEST:-$(basename "$0" .sh)}
   [ -x "$KV_GAME" ] || { kv_log "no game binary (KV_GAME=$KV_GAME)"; exit 1; }
   mkdir -p "$KV_ARTIFACTS"
   KV_DIR=$(mktemp -d /tmp/kv-window.XXXXXX)
-  local n; n=$(kv_free_display) || { kv_log "no free X display"; exit 1; }
-  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$KV_DIR/xvfb.log" 2>&1 &
+  # Xvfb picks the free display itself and names it once it accepts clients: tests started
+  # side by side (ctest -j) cannot pick the same one.
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$KV_DIR/display" >"$KV_DIR/xvfb.log" 2>&1 &
   KV_XVFB=$!
-  export DISPLAY=":$n"
-  local i
+  local i n=""
   for i in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
+    n=$(head -n 1 "$KV_DIR/display" 2>/dev/null)
+    [ -n "$n" ] && break
     sleep 0.1
   done
+  [ -n "$n" ] || { kv_log "no X display"; exit 1; }
+  export DISPLAY=":$n"
   trap kv_cleanup EXIT
   mkdir -p "$KV_DIR/work"
   [ -n "${KV_SEED_DIR:-}" ] && cp -r "$KV_SEED_DIR"/. "$KV_DIR/work/"

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The workshop's rules end to end in a solo game: turn to the nearest tool table and take its
+# screwdriver, walk to the giant computer, hold the left button on a side-cover screw until it
+# is out; the screw leaves a hole, and the hint line turns from unscrewing to screwing.
+. "$(dirname "$0")/harness.sh"
+export LC_ALL=C.UTF-8
+
+# Mouse look turns 0.0045 * 0.4 + 0.0005 radians per pixel at the default sensitivity. The
+# player starts at (13, 0, 5) facing the computer; these turns were worked out from there.
+TO_TOOL_X=618 TO_TOOL_Y=21      # the screwdriver on the tool table at (14.5, 2)
+TO_SCREW_X=-884                 # along the line to the cover's lower front screw (4.22, 2, 7.2)
+TO_SCREW_Y=-116                 # then up at it from 2 to 4 units away
+WALK=1.75                       # seconds of walking: from 9 units away to about 3
+
+turn() {  # turn DX DY: the relative motion in steps of at most 100 pixels, a frame apart
+  local dx=$1 dy=$2 sx sy
+  while [ "$dx" -ne 0 ] || [ "$dy" -ne 0 ]; do
+    sx=$dx; [ "$sx" -gt 100 ] && sx=100; [ "$sx" -lt -100 ] && sx=-100
+    sy=$dy; [ "$sy" -gt 100 ] && sy=100; [ "$sy" -lt -100 ] && sy=-100
+    kv_move_rel "$sx" "$sy"
+    kv_wait_frames 2
+    dx=$((dx - sx)); dy=$((dy - sy))
+  done
+  kv_wait_frames 3
+}
+centre() { convert "$1" -crop 120x110+580+275 +repage "$1.centre.png"; echo "$1.centre.png"; }
+# The hint line read twice: as it is, and with only its white letters kept (the scene behind
+# the pill can blur a letter such as ё for the reader).
+hint_line() {
+  local white="$KV_DIR/hint-white.png"
+  convert "$1" -crop 1000x40+140+386 +repage -fx 'min(min(r,g),b) > 0.85 ? 0 : 1' -resize 200% "$white"
+  { kv_ocr "$1" 1000x40+140+386; tesseract "$white" - -l rus+eng 2>/dev/null; } | tr '\n' ' '
+}
+contains() { grep -q "$2" <<<"$1"; }
+
+kv_start
+kv_key Return
+kv_check "Enter starts a solo game" kv_wait_screen 1
+kv_wait_frames 10
+start=$(kv_shot start)
+
+turn $TO_TOOL_X $TO_TOOL_Y
+tool=$(kv_shot aim-tool)
+kv_check "mouse motion turns the view" kv_differ "$start" "$tool"
+# The checks read the HUD's hint line and toasts and see the items and screws drawn; a game
+# without its HUD yet (its energy bar is labelled) cannot show them.
+if ! kv_ocr "$start" 300x24+500+596 | grep -qi "нерги"; then
+  kv_log "SKIPPED: the pick-up and unscrewing checks await the HUD and the scene's items and computer"
+  kv_close
+  kv_finish
+fi
+line=$(hint_line "$tool")
+kv_log "hint at the table: $line"
+kv_check "the hint offers to take the screwdriver" contains "$line" "Взять: Отв[её]ртка"
+kv_key e
+kv_wait_frames 5
+took=$(kv_shot took)
+kv_check "the screwdriver is gone from the table" kv_differ "$(centre "$tool")" "$(centre "$took")" 0.02
+kv_check "a toast tells what was picked up" contains "$(kv_ocr "$took" | tr '\n' ' ')" "Подобрано: Отв[её]ртка"
+kv_key 2
+
+turn $TO_SCREW_X 0
+kv_keydown w
+kv_wait_game $WALK
+kv_keyup w
+kv_wait_game 0.5
+turn 0 $TO_SCREW_Y
+aim=$(kv_shot aim-screw)
+line=$(hint_line "$aim")
+kv_log "hint at the screw: $line"
+kv_check "the hint offers to unscrew the screw" contains "$line" "Открутить винт"
+
+kv_mousedown 1
+kv_wait_game 1.5
+kv_mouseup 1
+kv_wait_frames 5
+out=$(kv_shot unscrewed)
+kv_check "the screw left a hole" kv_differ "$(centre "$aim")" "$(centre "$out")" 0.02
+line=$(hint_line "$out")
+kv_log "hint at the hole: $line"
+kv_check "the hint now offers to screw it back in" contains "$line" "Закрутить винт"
+kv_check "a toast counts the screw in the pocket" contains "$(kv_ocr "$out" | tr '\n' ' ')" "Откручено"
+
+kv_close
+kv_check "the game exits cleanly (got $KV_RC)" test "$KV_RC" = 0
+kv_finish

@@ -2,6 +2,9 @@
 # Optional model files: a crate model in the models folder replaces the primitive crates, fitted
 # into their boxes; a broken model file is passed over without harm.
 . "$(dirname "$0")/harness.sh"
+# Unlit colours are exact, and the door behind the crates is only a few levels away from their wood.
+KV_FUZZ=0.5%
+. "$(dirname "$0")/look.sh"
 
 seed=$(mktemp -d /tmp/kv-models-seed.XXXXXX)
 mkdir -p "$seed/models"
@@ -33,22 +36,16 @@ rm -rf "$seed"
 kv_key Return
 kv_check "a solo game starts with the broken model file present" kv_wait_screen 1
 kv_wait_frames 10
-# From the spawn (13, 0, 5) turn onto the crates by the -X wall at (-21.4, 18).
-K=$(awk 'BEGIN{print 0.0045 * 0.4 + 0.0005}')
-dx=$(awk -v k="$K" 'BEGIN{d=(atan2(-13, -5) - atan2(-21.4 - 13, 18 - 5)) / k; printf "%d", d < 0 ? d - 0.5 : d + 0.5}')
-kv_move_rel "$dx" 0
-kv_wait_frames 4
+# From the spawn walk +z to about z 11.5, clear of the giant computer, and turn onto the crates
+# by the -X wall at (-21.4, 18).
+walk 0 2 13 0 11.5
+look "$(yaw_to -21.4 18)" -0.15
 view=$(kv_shot crates)
-convert "$view" -crop 240x200+520+240 +repage "$KV_DIR/crates-crop.png"
-share() {
-  convert "$1" -alpha off -fuzz 3% +transparent "rgb($2)" -alpha extract -format '%[fx:mean]' info:
-}
-at_least() { awk -v s="$(share "$1" "$2")" -v m="$3" 'BEGIN{exit !(s >= m)}'; }
-below() { awk -v s="$(share "$1" "$2")" -v m="$3" 'BEGIN{exit !(s < m)}'; }
-crop="$KV_DIR/crates-crop.png"
-kv_check "the crate model is drawn where the crates stand" at_least "$crop" 255,0,255 0.01
-kv_check "no primitive crate is left (+X face 120,86,51)" below "$crop" 120,86,51 0.001
-kv_check "no primitive crate is left (-Z face 84,60,36)" below "$crop" 84,60,36 0.001
+crates=240x200+520+240
+none() { ! has "$1" "$2" 0.001 "$3"; }
+kv_check "the crate model is drawn where the crates stand" has "$view" 255,0,255 0.005 $crates
+kv_check "no primitive crate is left (+X face 120,86,51)" none "$view" 120,86,51 $crates
+kv_check "no primitive crate is left (-Z face 84,60,36)" none "$view" 84,60,36 $crates
 kv_check "the rest of the workshop still draws" kv_not_flat "$view"
 kv_check "the game still runs" kv_alive
 

@@ -80,7 +80,9 @@ green() {
     awk '{exit !($1 >= 0.05)}'
 }
 kv_check "inside: the motherboard's green fills a good part of the view" green "$inside"
-kv_check "inside: the part aimed at is outlined (255,220,60)" has "$inside" 255,220,60 0.0002
+# The outline is one pixel wide and antialiased: only some of its pixels keep the full colour,
+# which nothing else in the case shows.
+kv_check "inside: the part aimed at is outlined (255,220,60)" has "$inside" 255,220,60 0.00004
 # Its +X, +Z and -Z faces: 0.86, 0.78 and 0.6 of the panel colour.
 panels() { has "$1" 43,46,53 0.01 || has "$1" 39,42,48 0.01 || has "$1" 30,32,37 0.01; }
 kv_check "inside: the dark case panels (50,54,62) shaded" panels "$inside"

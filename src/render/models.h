@@ -1,6 +1,49 @@
-// Optional model files for furniture and tools, with primitive fallbacks.
+// Optional model files for furniture and hand tools: finding, loading, normalising and drawing
+// them; a drawer whose model is missing draws its own primitive version.
 #pragma once
+#include <string>
+#include "raylib.h"
+
+struct MdlEntry {
+  const char* key;      // models/<key>.glb|.gltf|.obj
+  const char* altName;  // models/polyhaven/<altName>/<altName>.gltf
+  const char* desc;     // what the row is for; never shown
+  bool itemAxis;        // a hand tool: centred, its length turned onto Z
+  Model model;          // transform replaced by the normalising one
+  bool ok;              // a model with meshes and extent on every axis
+  float size[3];        // furniture: x, y, z extents; tools: middle, shortest, longest
+};
+
+constexpr int MDL_COUNT = 16;
+extern MdlEntry MDL[MDL_COUNT];
+
+// Row numbers of MDL.
+namespace Mdl {
+enum : int {
+  Chair = 0, Plant, Trash, Crate, DeskLamp, Box, Vice, ToolChest, Toolbox, Screwdriver, Wrench,
+  Multimeter, Flashlight, PlasticCrate, SchoolDesk, SchoolChair
+};
+}
+
+// The file row i would load: the first candidate that exists, or "" when none does.
+std::string ModelFile(int i);
+
+// What normalising does to a model whose measured box is `box`: the transform that follows the
+// model's own (translation, then for tools the axis turn) and the extents afterwards.
+struct MdlFit {
+  Matrix transform;
+  float size[3];
+};
+MdlFit FitModel(BoundingBox box, bool itemAxis);
 
 void LoadModels();
 // Every loaded model gets the lit model program or the default one, per the settings.
 void ApplyModelPrograms();
+
+// Each returns false, drawing nothing, when row i has no model.
+// Standing on the floor at pos, scaled to `height`, turned yawDeg about +Y.
+bool DrawMdl(int i, Vector3 pos, float height, float yawDeg);
+// A hand tool at the current origin, scaled to `length` along Z.
+bool DrawMdlItem(int i, float length);
+// Standing on the floor at pos, stretched to fill `box` (full extents).
+bool DrawMdlBox(int i, Vector3 pos, Vector3 box);

@@ -1,0 +1,209 @@
+// The pure side of the scene: the model table and its file choice and normalising, the wall
+// clock's hands, and the places the drawing shares with the targeting.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include "core/clock.h"
+#include "core/layout.h"
+#include "core/level.h"
+#include "core/target.h"
+#include "raymath.h"
+#include "render/models.h"
+#include "render/room.h"
+
+namespace fs = std::filesystem;
+
+// Runs a test inside a fresh empty working directory, as the game finds its models folder there.
+class InTempDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old = fs::current_path();
+    char tmpl[] = "/tmp/kv-scene-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    fs::current_path(dir);
+  }
+  void TearDown() override {
+    fs::current_path(old);
+    fs::remove_all(dir);
+  }
+  static void Touch(const std::string& path) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("x", f);
+    std::fclose(f);
+  }
+  fs::path old, dir;
+};
+
+TEST(ModelTable, SixteenKeysInOrderWithTheHandToolsMarked) {
+  const char* const KEYS[MDL_COUNT] = {"chair",       "plant",  "trash",      "crate",       "desk_lamp",    "box",
+                                       "vice",        "tool_chest", "toolbox", "screwdriver", "wrench",    "multimeter",
+                                       "flashlight",  "plastic_crate", "school_desk", "school_chair"};
+  for (int i = 0; i < MDL_COUNT; i++) {
+    EXPECT_STREQ(MDL[i].key, KEYS[i]) << i;
+    EXPECT_EQ(MDL[i].itemAxis, i >= Mdl::Screwdriver && i <= Mdl::Flashlight) << i;
+  }
+  EXPECT_STREQ(MDL[Mdl::SchoolDesk].altName, "SchoolDesk_01");
+  EXPECT_STREQ(MDL[Mdl::Wrench].altName, "combination_wrench");
+}
+
+TEST_F(InTempDir, WithoutAModelsFolderEveryRowFallsBack) {
+  LoadModels();
+  for (int i = 0; i < MDL_COUNT; i++) {
+    EXPECT_FALSE(MDL[i].ok) << i;
+    EXPECT_EQ(ModelFile(i), "") << i;
+    EXPECT_FALSE(DrawMdl(i, {0, 0, 0}, 1, 0)) << i;
+    EXPECT_FALSE(DrawMdlItem(i, 0.5f)) << i;
+    EXPECT_FALSE(DrawMdlBox(i, {0, 0, 0}, {1, 1, 1})) << i;
+  }
+  EXPECT_FALSE(DrawMdl(-1, {0, 0, 0}, 1, 0));
+  EXPECT_FALSE(DrawMdl(MDL_COUNT, {0, 0, 0}, 1, 0));
+}
+
+TEST_F(InTempDir, TheFirstExistingCandidateFileWins) {
+  fs::create_directories("models");
+  Touch("models/polyhaven/modern_arm_chair_01/modern_arm_chair_01.gltf");
+  EXPECT_EQ(ModelFile(Mdl::Chair), "models/polyhaven/modern_arm_chair_01/modern_arm_chair_01.gltf");
+  Touch("models/chair.obj");
+  EXPECT_EQ(ModelFile(Mdl::Chair), "models/chair.obj");
+  Touch("models/chair.gltf");
+  EXPECT_EQ(ModelFile(Mdl::Chair), "models/chair.gltf");
+  Touch("models/chair.glb");
+  EXPECT_EQ(ModelFile(Mdl::Chair), "models/chair.glb");
+  // Names are matched exactly: a differently cased file is not the model.
+  Touch("models/Plant.glb");
+  Touch("models/PLANT.obj");
+  Touch("models/polyhaven/Potted_plant_02/Potted_plant_02.gltf");
+  EXPECT_EQ(ModelFile(Mdl::Plant), "");
+  Touch("models/polyhaven/SchoolDesk_01/SchoolDesk_01.gltf");
+  EXPECT_EQ(ModelFile(Mdl::SchoolDesk), "models/polyhaven/SchoolDesk_01/SchoolDesk_01.gltf");
+  EXPECT_EQ(ModelFile(Mdl::SchoolChair), "");
+}
+
+static BoundingBox Transformed(BoundingBox b, Matrix m) {
+  Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+  for (int k = 0; k < 8; k++) {
+    Vector3 c{(k & 1) ? b.max.x : b.min.x, (k & 2) ? b.max.y : b.min.y, (k & 4) ? b.max.z : b.min.z};
+    Vector3 p = Vector3Transform(c, m);
+    lo = Vector3Min(lo, p);
+    hi = Vector3Max(hi, p);
+  }
+  return {lo, hi};
+}
+
+static float LinearDet(Matrix m) {
+  return m.m0 * (m.m5 * m.m10 - m.m9 * m.m6) - m.m4 * (m.m1 * m.m10 - m.m9 * m.m2) + m.m8 * (m.m1 * m.m6 - m.m5 * m.m2);
+}
+
+TEST(FitModel, HandToolsAreCentredWithTheirLengthOnZAndTheirThinSideOnY) {
+  struct Case {
+    const char* what;
+    BoundingBox box;
+  };
+  const Case CASES[] = {
+    {"along x, thin along z", {{-0.1f, 2, 5}, {0.5f, 2.05f, 5.02f}}},
+    {"along z, thin along x (a turn that alone would mirror)", {{1, -0.03f, -0.4f}, {1.01f, 0.03f, 0.4f}}},
+    {"along y, thin along x", {{0, 0, 0}, {0.02f, 0.6f, 0.05f}}},
+    {"already along z, thin along y", {{-0.02f, -0.005f, -0.3f}, {0.02f, 0.005f, 0.3f}}},
+  };
+  for (const Case& c : CASES) {
+    Vector3 e = Vector3Subtract(c.box.max, c.box.min);
+    float longest = std::fmax(e.x, std::fmax(e.y, e.z)), shortest = std::fmin(e.x, std::fmin(e.y, e.z));
+    float middle = e.x + e.y + e.z - longest - shortest;
+    MdlFit fit = FitModel(c.box, true);
+    EXPECT_NEAR(fit.size[0], middle, 1e-5f) << c.what;
+    EXPECT_NEAR(fit.size[1], shortest, 1e-5f) << c.what;
+    EXPECT_NEAR(fit.size[2], longest, 1e-5f) << c.what;
+    EXPECT_NEAR(LinearDet(fit.transform), 1, 1e-5f) << c.what << ": a rotation, never a mirror";
+    BoundingBox out = Transformed(c.box, fit.transform);
+    EXPECT_NEAR(out.min.z, -longest / 2, 1e-4f) << c.what;
+    EXPECT_NEAR(out.max.z, longest / 2, 1e-4f) << c.what;
+    EXPECT_NEAR(out.max.y - out.min.y, shortest, 1e-4f) << c.what;
+    EXPECT_NEAR(out.max.x - out.min.x, middle, 1e-4f) << c.what;
+    EXPECT_NEAR(out.min.x + out.max.x, 0, 1e-4f) << c.what;
+    EXPECT_NEAR(out.min.y + out.max.y, 0, 1e-4f) << c.what;
+  }
+}
+
+TEST(FitModel, FurnitureStandsOnTheFloorCentredInXAndZ) {
+  BoundingBox box{{2, -3, -1}, {4, 1, 5}};
+  MdlFit fit = FitModel(box, false);
+  BoundingBox out = Transformed(box, fit.transform);
+  EXPECT_NEAR(out.min.y, 0, 1e-5f);
+  EXPECT_NEAR(out.max.y, 4, 1e-5f);
+  EXPECT_NEAR(out.min.x, -1, 1e-5f);
+  EXPECT_NEAR(out.max.z, 3, 1e-5f);
+  EXPECT_FLOAT_EQ(fit.size[0], 2);
+  EXPECT_FLOAT_EQ(fit.size[1], 4);
+  EXPECT_FLOAT_EQ(fit.size[2], 6);
+  // A flat quad has no extent on one axis, which leaves its row unusable.
+  MdlFit flat = FitModel({{-1, 0, -1}, {1, 0, 1}}, false);
+  EXPECT_EQ(flat.size[1], 0);
+}
+
+TEST(WallClock, HandAnglesFollowTheLocalTime) {
+  struct Case {
+    LocalTime t;
+    float hour, minute, second;
+  };
+  const Case CASES[] = {
+    {{15, 30, 0}, 105, 180, 0},     // half-way between the 3 and the 4
+    {{0, 0, 0}, 0, 0, 0},
+    {{12, 0, 0}, 0, 0, 0},
+    {{9, 45, 30}, 292.5f, 270, 180},
+    {{23, 59, 59}, 359.5f, 354, 354},
+    {{6, 15, 45}, 187.5f, 90, 270},
+  };
+  for (const Case& c : CASES) {
+    ClockHands h = ClockAngles(c.t);
+    EXPECT_FLOAT_EQ(h.hour, c.hour) << c.t.hour << ":" << c.t.minute;
+    EXPECT_FLOAT_EQ(h.minute, c.minute) << c.t.hour << ":" << c.t.minute;
+    EXPECT_FLOAT_EQ(h.second, c.second) << c.t.hour << ":" << c.t.minute;
+  }
+  gClockPin = true;
+  gClockPinned = {15, 30, 0};
+  EXPECT_FLOAT_EQ(ClockAngles(LocalClock()).hour, 105);
+  gClockPin = false;
+}
+
+TEST(SharedPlaces, ExtinguishersAreDrawnCentredInTheBoxThePlayerAimsAt) {
+  BuildLevel();
+  for (int k = 0; k < 7; k++) {
+    Vector3 base = ExtinguisherBase(k), body = ExtBody(k);
+    EXPECT_FLOAT_EQ(base.x, body.x) << k;
+    EXPECT_FLOAT_EQ(base.z, body.z) << k;
+    EXPECT_FLOAT_EQ(base.y + 0.375f, body.y) << k;  // 0.75 high, the body box's height
+    Vector3 slot = EXT_POS[k];
+    bool onX = std::fabs(slot.x) > std::fabs(slot.z);
+    // Aiming at the drawn valve near the top or at the foot finds the wall slot.
+    Vector3 n = onX ? Vector3{slot.x > 0 ? -1.0f : 1.0f, 0, 0} : Vector3{0, 0, slot.z > 0 ? -1.0f : 1.0f};
+    for (float up : {0.05f, 0.375f, 0.7f}) {
+      Vector3 aim{base.x, base.y + up, base.z};
+      Vector3 eye = Vector3Add(aim, Vector3Scale(n, 2));
+      Target t = FindTarget(Ray{eye, Vector3Negate(n)}, 8);
+      EXPECT_EQ(t.kind, TargetKind::WallExtinguisher) << k << " at " << up;
+      EXPECT_EQ(t.a, k) << k << " at " << up;
+    }
+  }
+}
+
+TEST(SharedPlaces, EachDrawerIsAimedAtWhereItsBoxIsDrawn) {
+  BuildLevel();
+  for (int l = 0; l < 20; l++) {
+    BoundingBox b = DrawerBox(l);
+    Vector3 mid = Vector3Scale(Vector3Add(b.min, b.max), 0.5f);
+    // Near both ends of the drawn box, so a box shifted along the shelf would fail one of them.
+    for (float dz : {-0.4f, 0.4f}) {
+      Vector3 eye{27.2f, mid.y, mid.z + dz};
+      Target t = FindTarget(Ray{eye, {1, 0, 0}}, 8);
+      EXPECT_EQ(t.kind, TargetKind::Drawer) << l << " dz " << dz;
+      EXPECT_EQ(t.a, l) << l << " dz " << dz;
+    }
+  }
+}

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Optional model files: a crate model in the models folder replaces the primitive crates, fitted
+# into their boxes; a broken model file is passed over without harm.
+. "$(dirname "$0")/harness.sh"
+# Unlit colours are exact, and the door behind the crates is only a few levels away from their wood.
+KV_FUZZ=0.5%
+. "$(dirname "$0")/look.sh"
+
+seed=$(mktemp -d /tmp/kv-models-seed.XXXXXX)
+mkdir -p "$seed/models"
+printf 'niceGfx 0\nshadows 0\nheadBob 0\n' >"$seed/settings.cfg"
+# A plain magenta box authored off-centre and below the floor, as a modelling program might leave it.
+cat >"$seed/models/crate.obj" <<'EOF'
+mtllib crate.mtl
+v 2 -3 5
+v 2 -3 7
+v 2 1 5
+v 2 1 7
+v 6 -3 5
+v 6 -3 7
+v 6 1 5
+v 6 1 7
+usemtl magenta
+f 1 3 4 2
+f 5 6 8 7
+f 1 2 6 5
+f 3 7 8 4
+f 1 5 7 3
+f 2 4 8 6
+EOF
+printf 'newmtl magenta\nKd 1 0 1\n' >"$seed/models/crate.mtl"
+head -c 300 /dev/urandom >"$seed/models/chair.glb"   # not a model at all
+KV_SEED_DIR=$seed kv_start
+rm -rf "$seed"
+
+kv_key Return
+kv_check "a solo game starts with the broken model file present" kv_wait_screen 1
+kv_wait_frames 10
+# From the spawn walk +z to about z 11.5, clear of the giant computer, and turn onto the crates
+# by the -X wall at (-21.4, 18).
+walk 0 2 13 0 11.5
+look "$(yaw_to -21.4 18)" -0.15
+view=$(kv_shot crates)
+crates=240x200+520+240
+none() { ! has "$1" "$2" 0.001 "$3"; }
+kv_check "the crate model is drawn where the crates stand" has "$view" 255,0,255 0.005 $crates
+kv_check "no primitive crate is left (+X face 120,86,51)" none "$view" 120,86,51 $crates
+kv_check "no primitive crate is left (-Z face 84,60,36)" none "$view" 84,60,36 $crates
+kv_check "the rest of the workshop still draws" kv_not_flat "$view"
+kv_check "the game still runs" kv_alive
+
+kv_close
+kv_check "the game exits cleanly (got $KV_RC)" test "$KV_RC" = 0
+kv_finish

@@ -1,13 +1,116 @@
-// Fonts and text. Filled by the interface issue; until then the default font draws.
+// The three interface fonts and the text drawing family: the caller gives a size in pixels and
+// the text is drawn with the font rasterized closest to it.
 #include "ui/fonts.h"
+#include <cmath>
+#include "ui/fontpath.h"
 
 Font fontBig{};
 Font fontSmall{};
 Font fontChalk{};
 
-void LoadFonts() {}
-void Txt(const std::string& t, float x, float y, float s, Color c) { DrawText(t.c_str(), (int)x, (int)y, (int)s, c); }
-void TxtCenter(const std::string& t, float cx, float y, float s, Color c) { Txt(t, cx - MeasureText(t.c_str(), (int)s) / 2.0f, y, s, c); }
-void TxtShadow(const std::string& t, float x, float y, float s, Color c) { Txt(t, x, y, s, c); }
-void TxtShadowCenter(const std::string& t, float cx, float y, float s, Color c) { TxtCenter(t, cx, y, s, c); }
-void TxtGlowCenter(const std::string& t, float cx, float y, float s, Color c, Color) { TxtCenter(t, cx, y, s, c); }
+static constexpr float SPACING = 0.5f;
+
+std::vector<int> GlyphList() {
+  std::vector<int> g;
+  g.reserve(GLYPH_COUNT);
+  for (int c = 32; c <= 126; c++) g.push_back(c);
+  for (int c = 160; c <= 255; c++) g.push_back(c);
+  for (int c = 1024; c <= 1119; c++) g.push_back(c);
+  for (int c : {8211, 8212, 8230, 8226, 8470, 8592, 8593, 8594, 8595}) g.push_back(c);
+  return g;
+}
+
+const Font& FontFor(float size) { return size > 30 ? fontBig : fontSmall; }
+
+unsigned char ShadowAlpha(unsigned char alpha) { return (unsigned char)(int)(0.6f * alpha); }
+
+void LoadFonts() {
+  std::vector<int> glyphs = GlyphList();
+  std::string ui = FindInterfaceFont();
+  if (!ui.empty()) {
+    fontSmall = LoadFontEx(ui.c_str(), 28, glyphs.data(), GLYPH_COUNT);
+    fontBig = LoadFontEx(ui.c_str(), 72, glyphs.data(), GLYPH_COUNT);
+  }
+  if (ui.empty() || fontSmall.texture.id == 0 || fontBig.texture.id == 0) {
+    // No usable interface face: the default font draws everything, only blurrier. The
+    // chalkboard takes it too, since an empty font measures zero and would never wrap.
+    if (fontSmall.texture.id != 0) UnloadFont(fontSmall);
+    if (fontBig.texture.id != 0) UnloadFont(fontBig);
+    fontSmall = GetFontDefault();
+    fontBig = fontSmall;
+    fontChalk = fontBig;
+    return;
+  }
+  std::string chalk = FindChalkFont();
+  fontChalk = chalk.empty() ? Font{} : LoadFontEx(chalk.c_str(), 64, glyphs.data(), GLYPH_COUNT);
+  if (fontChalk.texture.id == 0) fontChalk = fontBig;
+  SetTextureFilter(fontChalk.texture, TEXTURE_FILTER_BILINEAR);
+  SetTextureFilter(fontSmall.texture, TEXTURE_FILTER_BILINEAR);
+  SetTextureFilter(fontBig.texture, TEXTURE_FILTER_BILINEAR);
+}
+
+float TxtWidth(const std::string& t, float s) { return MeasureTextEx(FontFor(s), t.c_str(), s, SPACING).x; }
+
+void Txt(const std::string& t, float x, float y, float s, Color c) {
+  DrawTextEx(FontFor(s), t.c_str(), Vector2{x, y}, s, SPACING, c);
+}
+
+void TxtCenter(const std::string& t, float cx, float y, float s, Color c) { Txt(t, cx - TxtWidth(t, s) / 2, y, s, c); }
+
+void TxtShadow(const std::string& t, float x, float y, float s, Color c) {
+  Txt(t, x + 2, y + 2, s, Color{0, 0, 0, ShadowAlpha(c.a)});
+  Txt(t, x, y, s, c);
+}
+
+void TxtShadowCenter(const std::string& t, float cx, float y, float s, Color c) {
+  TxtShadow(t, cx - TxtWidth(t, s) / 2, y, s, c);
+}
+
+void TxtGlowCenter(const std::string& t, float cx, float y, float s, Color c, Color glow) {
+  float x = cx - TxtWidth(t, s) / 2;
+  Color g{glow.r, glow.g, glow.b, 28};
+  for (int k = 0; k < 8; k++) {
+    float a = k * 45 * DEG2RAD;
+    Txt(t, x + 3 * std::cos(a), y + 3 * std::sin(a), s, g);
+  }
+  TxtShadow(t, x, y, s, c);
+}
+
+std::vector<WrapLine> WrapText(const std::string& text, float y, float maxWidth, float size, TextMeasure measure) {
+  std::vector<WrapLine> lines;
+  std::string cur;
+  float lh = 1.25f * size;
+  const char* s = text.c_str();
+  size_t i = 0;
+  while (i < text.size()) {
+    int step = 1;
+    GetCodepointNext(s + i, &step);
+    if (step < 1) step = 1;
+    if (i + step > text.size()) step = (int)(text.size() - i);
+    std::string c = text.substr(i, step);
+    i += step;
+    if (c == "\n") {
+      lines.push_back({cur, y});
+      cur.clear();
+      y += lh;
+      continue;
+    }
+    if (measure(cur + c, size) > maxWidth) {
+      lines.push_back({cur, y});
+      cur.clear();
+      y += lh;
+    }
+    cur += c;
+  }
+  lines.push_back({cur, y});
+  return lines;
+}
+
+void DrawWrapped(const std::string& text, float x, float y, float maxWidth, float size, Color c, bool caret) {
+  std::vector<WrapLine> lines = WrapText(text, y, maxWidth, size, TxtWidth);
+  for (const WrapLine& l : lines) Txt(l.text, x, l.y, size, c);
+  if (caret) {
+    const WrapLine& last = lines.back();
+    DrawRectangle((int)(x + TxtWidth(last.text, size) + 2), (int)last.y + 2, 2, (int)size, c);
+  }
+}

@@ -85,7 +85,7 @@ kv_check "the room on flat grey detail is not one flat colour" kv_not_flat "$KEE
 kv_check "it is still the lit path (differs from unlit)" \
   kv_differ "$KEEP/broken-detail.png" "$KEEP/unlit.png" 0.2
 # The detail textures add fine structure to the walls: compare what a blur takes away.
-WALL=180x200+10+60  # the bare -X wall left of the giant computer, seen from the spawn
+WALL=170x70+10+222  # the -X wall left of the giant computer, below the HUD's task panel
 textured=$(fine_detail "$KEEP/lit-room.png" $WALL)
 flat=$(fine_detail "$KEEP/broken-detail.png" $WALL)
 kv_check "the textured wall shows more fine detail than the flat grey one ($textured vs $flat)" \

@@ -19,6 +19,7 @@ kv_key Return
 kv_check "Enter starts a solo game" kv_wait_screen 1
 kv_wait_frames 5
 play=$(kv_shot play)
+kv_check "play is not one flat colour" kv_not_flat "$play"
 kv_check "play looks different from the menu" kv_differ "$menu" "$play"
 
 kv_key Escape

@@ -18,11 +18,6 @@ float cupTimer[DESKS];
 bool extOnWall[EXT_SLOTS] = {true, true, true, true, true, true, true};
 float extTimer[EXT_SLOTS];
 
-static const Color C_INFO{140, 220, 255, 255};
-static const Color C_REFUSE{255, 180, 80, 255};
-static const Color C_GOOD{120, 255, 140, 255};
-static const Color C_WHITE{255, 255, 255, 255};
-
 std::string ActionMessage(const Wr& action) { return std::string(1, (char)7) + action.buf; }
 
 Wr ActionOf(int kind) {
@@ -65,7 +60,7 @@ static void RemovePart(int peer, int j) {
   Component& c = comps[j];
   bool loose = std::none_of(c.fast.begin(), c.fast.end(), [](const Fastener& f) { return f.screwed; });
   if (!c.installed || !loose || HasInstalledChild(j)) {
-    Notify(peer, "Эту деталь уже кто-то снял", C_REFUSE);
+    Notify(peer, "Эту деталь уже кто-то снял", MSG_WARN);
     return;
   }
   c.installed = false;
@@ -75,7 +70,7 @@ static void RemovePart(int peer, int j) {
     Notify(peer, "Старая термопаста стёрлась — нанесите новую на процессор", Color{255, 200, 120, 255});
   }
   Give(peer, c.id);
-  Notify(peer, "Снято: " + CompName(c), C_INFO);
+  Notify(peer, "Снято: " + CompName(c), MSG_INFO);
 }
 
 static void InstallPart(int peer, int j) {
@@ -83,19 +78,19 @@ static void InstallPart(int peer, int j) {
   Component& c = comps[j];
   if (c.installed || (c.parent != -1 && !comps[c.parent].installed)) {
     Give(peer, c.id);
-    Notify(peer, "Сюда уже поставили деталь", C_REFUSE);
+    Notify(peer, "Сюда уже поставили деталь", MSG_WARN);
     return;
   }
   c.installed = true;
   if (c.fast.empty()) {
-    Notify(peer, std::string("Установлено: ") + ITEMS[c.id].name, C_GOOD);
+    Notify(peer, std::string("Установлено: ") + ITEMS[c.id].name, MSG_GOOD);
     return;
   }
   for (Fastener& f : c.fast) {
     f.screwed = false;
     f.progress = 0;
   }
-  Notify(peer, std::string("Установлено! Теперь закрутите: ") + FAST_PLURAL[c.fast[0].type], C_GOOD);
+  Notify(peer, std::string("Установлено! Теперь закрутите: ") + FAST_PLURAL[c.fast[0].type], MSG_GOOD);
 }
 
 static void PickUp(int peer, int uid) {
@@ -104,7 +99,7 @@ static void PickUp(int peer, int uid) {
     int id = worldItems[i].id;
     worldItems.erase(worldItems.begin() + i);
     Give(peer, id);
-    Notify(peer, std::string("Подобрано: ") + ITEMS[id].name, C_INFO);
+    Notify(peer, std::string("Подобрано: ") + ITEMS[id].name, MSG_INFO);
     return;
   }
 }
@@ -128,20 +123,20 @@ static void PowerButton(int peer) {
     if (Has(Psu)) {
       pc = PcState::Booting;
       pcT = 0;
-      NotifyAll("Огромный компьютер включается...", C_INFO);
+      NotifyAll("Огромный компьютер включается...", MSG_INFO);
     } else {
-      Notify(peer, "Ничего не происходит... Нет блока питания!", C_REFUSE);
+      Notify(peer, "Ничего не происходит... Нет блока питания!", MSG_WARN);
     }
   } else {
     pc = PcState::Off;
-    NotifyAll("Огромный компьютер выключен", C_WHITE);
+    NotifyAll("Огромный компьютер выключен", MSG_WHITE);
   }
 }
 
 static void DeskSwitch(int peer, int k, bool flip) {
   if (k < 1 || k >= DESKS) return;
   smallOn[k] = flip ? !smallOn[k] : false;
-  Notify(peer, "Компьютер №" + std::to_string(k) + " " + (smallOn[k] ? "включён" : "выключен"), C_INFO);
+  Notify(peer, "Компьютер №" + std::to_string(k) + " " + (smallOn[k] ? "включён" : "выключен"), MSG_INFO);
 }
 
 static void Coffee(int peer, int k) {
@@ -182,13 +177,13 @@ static void Spray(Vector3 origin, Vector3 dir) {
     heat[h] = 0;
     smellWarned[h] = false;
   }
-  NotifyAll("Пожар потушен! Теперь выключите компьютер и поставьте недостающую деталь", C_GOOD);
+  NotifyAll("Пожар потушен! Теперь выключите компьютер и поставьте недостающую деталь", MSG_GOOD);
 }
 
 static void TakeExtinguisher(int peer, int k) {
   if (k < 0 || k >= EXT_SLOTS) return;
   if (!extOnWall[k]) {
-    Notify(peer, "Этот огнетушитель уже взяли", C_REFUSE);
+    Notify(peer, "Этот огнетушитель уже взяли", MSG_WARN);
     return;
   }
   extOnWall[k] = false;
@@ -203,7 +198,7 @@ static void HangExtinguisher(int peer, int k) {
     return;
   }
   extOnWall[k] = true;
-  Notify(peer, "Огнетушитель повешен на место — его перезарядят", C_INFO);
+  Notify(peer, "Огнетушитель повешен на место — его перезарядят", MSG_INFO);
 }
 
 static Vector3 ReadVec(Rd& rd) {
@@ -265,7 +260,7 @@ void ApplyAction(int peer, Rd& rd) {
     case ActionKind::PcOff:
       if (pc != PcState::Off) {
         pc = PcState::Off;
-        NotifyAll("Огромный компьютер выключен", C_WHITE);
+        NotifyAll("Огромный компьютер выключен", MSG_WHITE);
       }
       break;
     case ActionKind::DeskPower: DeskSwitch(peer, a, true); break;

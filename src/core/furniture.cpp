@@ -28,11 +28,6 @@ int osMachine = 0;
 bool usedDesktop = false;
 static float sendT = 0;
 
-static const Color C_WHITE{255, 255, 255, 255};
-static const Color C_INFO{140, 220, 255, 255};
-static const Color C_FULL{255, 120, 100, 255};
-static const Color C_WARN{255, 180, 80, 255};
-static const Color C_DARK{255, 200, 120, 255};
 static const char* const EXT_EMPTY = "Огнетушитель пуст — повесьте его на стену и возьмите другой";
 
 std::string GiveItemMessage(int id) {
@@ -48,14 +43,6 @@ void Give(int peer, int id) {
     return;
   }
   if (!AddItem(id)) DropItemNet(id, P.pos.x, P.pos.z);
-}
-
-bool HasRoom(int id) {
-  for (const Slot& s : inv) {
-    if (s.id == 0) return true;
-    if ((id == Ram || id == Fan) && s.id == id && s.count < 4) return true;
-  }
-  return false;
 }
 
 void DropItemNet(int id, float x, float z) {
@@ -83,7 +70,7 @@ void DropHeld() {
   Vector3 s = WorldSize(held.id);
   float d = std::fmax(s.x, s.z) / 2 + 1.2f;
   DropItemNet(held.id, P.pos.x + std::sin(P.yaw) * d, P.pos.z + std::cos(P.yaw) * d);
-  Toast(std::string("Выброшено: ") + ITEMS[held.id].name, C_WHITE);
+  Toast(std::string("Выброшено: ") + ITEMS[held.id].name, MSG_WHITE);
   if (--held.count <= 0) held = EMPTY_SLOT;
 }
 
@@ -103,12 +90,12 @@ static void TakeSeat(int j, Vector3 seat) {
 
 void SitDown(int j) {
   if (P.energy < 0.1f && !InfEnergy()) {
-    Toast("Вы слишком устали — сначала выпейте кофе", C_WARN);
+    Toast("Вы слишком устали — сначала выпейте кофе", MSG_WARN);
     return;
   }
   if (j >= 1) {
     if (!smallOn[j]) {
-      Toast("Этот компьютер выключен — нажмите кнопку на системном блоке справа от стола", C_DARK);
+      Toast("Этот компьютер выключен — нажмите кнопку на системном блоке справа от стола", MSG_NOTE);
       return;
     }
     Vector2 c = StationCentre(j);
@@ -116,9 +103,9 @@ void SitDown(int j) {
     return;
   }
   switch (pc) {
-    case PcState::Off: Toast("Монитор тёмный — сначала включите компьютер кнопкой на корпусе", C_DARK); return;
-    case PcState::Booting: Toast("Подождите, компьютер загружается...", C_INFO); return;
-    case PcState::Error: Toast("На экране ошибка: " + pcErr, C_FULL); return;
+    case PcState::Off: Toast("Монитор тёмный — сначала включите компьютер кнопкой на корпусе", MSG_NOTE); return;
+    case PcState::Booting: Toast("Подождите, компьютер загружается...", MSG_INFO); return;
+    case PcState::Error: Toast("На экране ошибка: " + pcErr, MSG_BAD); return;
     default: TakeSeat(0, {10, 0, -19.9f});
   }
 }
@@ -147,7 +134,7 @@ static void SprayRules(float dt, Ray view) {
           w.f32(v);
         Act(w);
       }
-      if (s.charge <= 0) Toast("Огнетушитель пуст! Повесьте его на стену и возьмите другой", C_WARN);
+      if (s.charge <= 0) Toast("Огнетушитель пуст! Повесьте его на стену и возьмите другой", MSG_WARN);
     }
     hint2 = s.charge > 0 ? "[ЛКМ — держать] Тушить пеной. Заряд: " + std::to_string((int)std::ceil(s.charge * 100)) + "%"
                          : EXT_EMPTY;
@@ -160,7 +147,7 @@ void HeldItemStep(float dt, Ray view) {
   int held = inv[sel].id;
   if (held == Flashlight && KeyPressed(KEY_F)) {
     flashOn = !flashOn;
-    Toast(flashOn ? "Фонарик включён" : "Фонарик выключен", C_WHITE);
+    Toast(flashOn ? "Фонарик включён" : "Фонарик выключен", MSG_WHITE);
   }
   if (held == Extinguisher && target.kind != TargetKind::WallExtinguisher) SprayRules(dt, view);
 }
@@ -170,7 +157,7 @@ static void WorldItemRules(int j) {
   hint = std::string("[E] Взять: ") + ITEMS[it.id].name;
   if (!KeyPressed(KEY_E)) return;
   if (!HasRoom(it.id)) {
-    Toast("Инвентарь полон!", C_FULL);
+    Toast("Инвентарь полон!", MSG_BAD);
     return;
   }
   Wr w = ActionOf(ActionKind::PickUp);
@@ -230,7 +217,7 @@ static void DrawerRules(int l) {
   bool tube = false;
   for (const Slot& s : inv) tube = tube || s.id == ThermalPaste;
   if (!tube && !AddItem(ThermalPaste)) {
-    Toast("Инвентарь полон!", C_FULL);
+    Toast("Инвентарь полон!", MSG_BAD);
     return;
   }
   Toast("Новый тюбик термопасты — хватит на 5 раз", Color{230, 180, 120, 255});
@@ -248,7 +235,7 @@ static void SchoolDeskRules(int a) {
   P.pos = {c.x, 0, c.y - 0.62f};
   P.yaw = 0;
   P.pitch = -0.05f;
-  Toast("Вы сели за парту. E — тетрадь, Пробел — встать", C_INFO);
+  Toast("Вы сели за парту. E — тетрадь, Пробел — встать", MSG_INFO);
 }
 
 static void ChalkboardRules() {
@@ -270,7 +257,7 @@ static void WallSlotRules(int a) {
     if (HasRoom(Extinguisher))
       ActOn(ActionKind::TakeExtinguisher, a);
     else
-      Toast("Инвентарь полон!", C_FULL);
+      Toast("Инвентарь полон!", MSG_BAD);
   } else if (!inHand) {
     hint = "Огнетушитель сняли — новый повесят через полминуты";
   } else {

@@ -24,8 +24,6 @@ void DropItemNet(int id, float x, float z);
 void DropHeld();
 // The GiveItem message: kind 8 and the item.
 std::string GiveItemMessage(int id);
-// An empty slot, or for RAM sticks and fans a stack of the same id below 4.
-bool HasRoom(int id);
 
 // Steps of the interaction step (UpdateInteraction) that belong to items and furniture.
 void SchoolSeatRules();

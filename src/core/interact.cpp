@@ -19,9 +19,6 @@ float toolSpin = 0;
 bool toldInside = false;
 static float dustSend = 0;
 
-static const Color C_WHITE{255, 255, 255, 255};
-static const Color C_FULL{255, 120, 100, 255};
-
 static int Held() { return inv[sel].id; }
 
 static int ScrewedCount(const Component& c) {
@@ -49,9 +46,9 @@ static void WorkFastener(float dt, int a, int b, bool tazler, bool unscrew) {
   Act(w);
   std::string n = std::to_string(fastCount[t]);
   if (unscrew)
-    Toast(std::string("Откручено! ") + FAST_PLURAL[t] + " в кармане: " + n, C_WHITE);
+    Toast(std::string("Откручено! ") + FAST_PLURAL[t] + " в кармане: " + n, MSG_WHITE);
   else
-    Toast(std::string("Закручено! ") + FAST_PLURAL[t] + " осталось: " + n, C_WHITE);
+    Toast(std::string("Закручено! ") + FAST_PLURAL[t] + " осталось: " + n, MSG_WHITE);
 }
 
 static void FastenerRules(float dt, int a, int b) {
@@ -143,7 +140,7 @@ static void TakeOut(int a) {
   hint = "[E] Снять: " + name;
   if (!KeyPressed(KEY_E)) return;
   if (!HasRoom(c.id)) {
-    Toast("Инвентарь полон!", C_FULL);
+    Toast("Инвентарь полон!", MSG_BAD);
     return;
   }
   bool cover = c.id == SideCover;

@@ -87,6 +87,9 @@ static void AddParts() {
   AddComp(Fan, {0.5f, 6.0f, -3.72f}, -1, Screw, {{0.0f, 6.5f, -3.595f}, {1.0f, 5.5f, -3.595f}}, {0, 0, 1});
 }
 
+// The eight tools of the workbench and of every tool table, in their order.
+static const int BENCH_TOOLS[8] = {Screwdriver, Wrench, HexKey, Multimeter, Tweezers, Brush, ThermalPaste, Flashlight};
+
 static void AddToolSpawns() {
   bench.push_back({Screwdriver, {16.5f, 1.04f, 26.8f}, 0});
   bench.push_back({Wrench, {17.7f, 1.015f, 26.8f}, 0});
@@ -96,14 +99,13 @@ static void AddToolSpawns() {
   bench.push_back({Brush, {17.5f, 1.03f, 27.6f}, 0});
   bench.push_back({ThermalPaste, {18.5f, 1.03f, 27.6f}, 0});
   bench.push_back({Flashlight, {19.5f, 1.04f, 27.6f}, 0});
-  static const int TABLE_TOOLS[8] = {Screwdriver, Wrench, HexKey, Multimeter, Tweezers, Brush, ThermalPaste, Flashlight};
   static const float LIFT[8] = {0.04f, 0.015f, 0.02f, 0.035f, 0.01f, 0.03f, 0.03f, 0.04f};
   for (int t = 0; t < 12; t++)
     for (int j = 0; j < 8; j++) {
       float x = 14.5f + 5.0f * (t % 3) + 0.54f * (j % 4) - 0.81f;
       float y = 0.95f + LIFT[j];
       float z = -16.0f + 6.0f * (t / 3) + (j < 4 ? -0.22f : 0.22f);
-      bench.push_back({TABLE_TOOLS[j], {x, y, z}, 0});
+      bench.push_back({BENCH_TOOLS[j], {x, y, z}, 0});
     }
 }
 
@@ -143,10 +145,20 @@ void ResetWorld() {
   }
 }
 
+// RAM sticks and fans stack up to four in one slot; everything else takes a slot each.
+static bool Stacks(int id) { return id == Ram || id == Fan; }
+static constexpr int STACK_MAX = 4;
+
+bool HasRoom(int id) {
+  for (const Slot& s : inv)
+    if (s.id == 0 || (Stacks(id) && s.id == id && s.count < STACK_MAX)) return true;
+  return false;
+}
+
 bool AddItem(int id) {
-  if (id == Ram || id == Fan)
+  if (Stacks(id))
     for (Slot& s : inv)
-      if (s.id == id && s.count <= 3) {
+      if (s.id == id && s.count < STACK_MAX) {
         s.count++;
         return true;
       }
@@ -161,8 +173,7 @@ bool AddItem(int id) {
 }
 
 void GiveAdminTools() {
-  static const int TOOLS[8] = {Screwdriver, Wrench, HexKey, Multimeter, Tweezers, Brush, ThermalPaste, Flashlight};
-  for (int id : TOOLS) {
+  for (int id : BENCH_TOOLS) {
     bool held = false;
     for (const Slot& s : inv)
       if (s.id == id) held = true;

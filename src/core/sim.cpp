@@ -18,9 +18,6 @@ bool smellWarned[3];
 float spreadT = 0;
 float fanAngle = 0;
 
-static const Color C_BAD{255, 120, 100, 255};
-static const Color C_FIRE{255, 80, 50, 255};
-
 // The three overheating hazards, in the order CPU, GPU, PSU.
 static const int HAZARD_PART[3] = {Cpu, Gpu, Psu};
 static const float HAZARD_T[3] = {9, 25, 10};
@@ -94,7 +91,7 @@ static void Ignite(int h) {
   for (const Component& c : comps) {
     if (c.id != HAZARD_PART[h] || !c.installed) continue;
     Vector3 s = ITEMS[c.id].size;
-    if (AddFire({2 * c.pos.x + s.x + 0.25f, 2 * c.pos.y + 0.4f * s.y, 2 * c.pos.z})) NotifyAll(FireText(h), C_FIRE);
+    if (AddFire({2 * c.pos.x + s.x + 0.25f, 2 * c.pos.y + 0.4f * s.y, 2 * c.pos.z})) NotifyAll(FireText(h), MSG_FIRE);
     return;
   }
 }
@@ -133,7 +130,7 @@ static void Spread(float dt) {
   float dy = GetRandomValue(-8, 12) / 10.0f;
   float dz = GetRandomValue(-20, 20) / 10.0f;
   Vector3 at{Clamp(from.pos.x + dx, -2, 3.6f), Clamp(from.pos.y + dy, 1.4f, 15.5f), Clamp(from.pos.z + dz, -7.4f, 7.4f)};
-  if (AddFire(at) && fires.size() == 4) NotifyAll("Огонь распространяется! Нужны огнетушители со стен!", C_FIRE);
+  if (AddFire(at) && fires.size() == 4) NotifyAll("Огонь распространяется! Нужны огнетушители со стен!", MSG_FIRE);
 }
 
 void UpdateFires(float dt) {
@@ -168,7 +165,7 @@ static void PowerAndBoot(float dt) {
   pcT += dt;
   if (!Has(Psu)) {
     pc = PcState::Off;
-    NotifyAll("Компьютер обесточен — вынут блок питания!", C_BAD);
+    NotifyAll("Компьютер обесточен — вынут блок питания!", MSG_BAD);
     return;
   }
   if (pc == PcState::Booting && pcT > 3.2f) {
@@ -176,7 +173,7 @@ static void PowerAndBoot(float dt) {
     if (!r.empty()) {
       pc = PcState::Error;
       pcErr = r;
-      NotifyAll("Ошибка: " + r, C_BAD);
+      NotifyAll("Ошибка: " + r, MSG_BAD);
     } else {
       pc = PcState::Running;
       if (!won && EveryPartRemovedOnce()) {
@@ -192,7 +189,7 @@ static void PowerAndBoot(float dt) {
     if (r.empty()) return;
     pc = PcState::Error;
     pcErr = "Критический сбой! " + r;
-    NotifyAll("Сбой! Нельзя вынимать детали из работающего компьютера", C_BAD);
+    NotifyAll("Сбой! Нельзя вынимать детали из работающего компьютера", MSG_BAD);
   }
 }
 

@@ -7,6 +7,15 @@
 constexpr int TOAST_MAX = 5;
 constexpr float TOAST_LIFE = 4.5f;
 
+// Message colours the rules share.
+constexpr Color MSG_WHITE{255, 255, 255, 255};
+constexpr Color MSG_INFO{140, 220, 255, 255};  // news and pick-ups
+constexpr Color MSG_GOOD{120, 255, 140, 255};  // done, installed, put out
+constexpr Color MSG_WARN{255, 180, 80, 255};   // refusals and warnings
+constexpr Color MSG_NOTE{255, 200, 120, 255};  // a hint what to do first
+constexpr Color MSG_BAD{255, 120, 100, 255};   // errors, full inventory
+constexpr Color MSG_FIRE{255, 80, 50, 255};
+
 struct ToastEntry {
   std::string text;
   float timeLeft;

@@ -26,6 +26,8 @@ float switchAnim = 0;
 float heldNameT = 0;
 int osMachine = 0;
 bool usedDesktop = false;
+std::string boardText = "Добро пожаловать в класс!";
+bool boardDirty = true;
 static float sendT = 0;
 
 static const char* const EXT_EMPTY = "Огнетушитель пуст — повесьте его на стену и возьмите другой";

@@ -15,6 +15,10 @@ extern float switchAnim;
 extern float heldNameT;
 extern int osMachine;  // the desk computer the player sits at, 0 the workshop desk
 extern bool usedDesktop;
+// The chalkboard's shared text: only the host or the solo player writes it; the world snapshot
+// carries it to clients. Survives world resets.
+extern std::string boardText;
+extern bool boardDirty;  // the board picture must be redrawn
 
 void SitDown(int j);
 // Peer 0: into the inventory, or at the player's feet when it is full; others: a GiveItem message.

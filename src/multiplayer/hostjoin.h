@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+extern std::string hostIps;  // the host's own addresses as one text
+
 std::string LoadHostKey();
 void DrawHostScreen();
 void DrawJoinScreen();

@@ -10,6 +10,8 @@ KV_WMCLOSE=${KV_WMCLOSE:-}
 KV_ARTIFACTS=${KV_ARTIFACTS:-/tmp/kv-artifacts}
 KV_LIMIT=${KV_LIMIT:-240}  # seconds of wall clock after which a wait counts as hung
 KV_FAILS=0
+# tesseract's worker threads spin on a busy machine: one page took a minute instead of a second.
+export OMP_THREAD_LIMIT=1
 KV_TEST=${KV_TEST:-$(basename "$0" .sh)}
 
 kv_log() { printf '[%s] %s\n' "${KV_TEST:-window}" "$*"; }

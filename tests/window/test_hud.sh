@@ -114,24 +114,24 @@ kv_check "the crosshair turns cyan on the giant computer" test -n "$locked"
 kv_check "the hint line over the giant computer reads as Cyrillic" at_least "$(cyr_count "$seen")" 6
 kv_check "the hint line shows no missing-glyph marks" has_no_question_mark "$seen"
 
-# The superpowers switch raises a toast under the task panel for 4.5 s of game time.
-# The toast is raised between these two clock readings; under a busy machine the script may lag
-# the game, so "still there" counts from the earlier one and "gone" from the later one.
+# The superpowers switch raises a toast under the task panel for 4.5 s of game time. The toast
+# is raised between these two clock readings: "still there" counts from the earlier one and
+# "gone" from the later one, and the pictures are taken before any slow reading of them.
 t0=$(kv_gametime)
 kv_key b
 t1=$(kv_gametime)
 kv_wait_frames 3
 on=$(kv_shot toast)
+wait_game_since "$t0" 2.5
+still=$(kv_shot toast-2s)
+wait_game_since "$t1" 4.6
+gone=$(kv_shot toast-gone)
 kv_check "B switches the superpowers button on (got $(kv_pixel "$on" 1010 685))" at_least "$(red_of "$on" 1010 685)" 200
 toast=$(kv_ocr "$on" 700x34+10+220)
 kv_log "toast reads: $toast"
 kv_check "a toast appears under the task panel" grep -q "Суперсилы" <<<"$toast"
 kv_check "the toast's colour bar is drawn (got $(kv_pixel "$on" 21 236))" at_least "$(red_of "$on" 21 236)" 200
-wait_game_since "$t0" 2.5
-still=$(kv_shot toast-2s)
 kv_check "the toast is still there after 2.5 s" at_least "$(red_of "$still" 21 236)" 200
-wait_game_since "$t1" 4.6
-gone=$(kv_shot toast-gone)
 after=$(kv_ocr "$gone" 700x34+10+220)
 kv_check "the toast has gone after 4.5 s (reads: $after)" test "$(red_of "$gone" 21 236)" -lt 120
 kv_check "nothing is left of the toast's text" at_least $((3 - $(cyr_count "$after"))) 0

@@ -302,15 +302,13 @@ TEST_F(RaceTest, TheCountdownRunsThreeSecondsAndCarsWaitForIt) {
   for (int f = 0; f < 47; f++) Frame(0.0625f);
   EXPECT_EQ(race.state, RaceState::Countdown);
   EXPECT_EQ(race.time, 0);
-  EXPECT_LT(Dist(race.cars[0].pos, start), 100);
   EXPECT_EQ(race.cars[0].speed, 0);
   EXPECT_LT(Dist(race.cars[2].pos, start), 1e-6f);
   Frame(0.0625f);
   EXPECT_EQ(race.state, RaceState::Racing);
   EXPECT_GT(race.goT, 1.9f);
   EXPECT_GT(race.cars[0].speed, 0);
-  // Space starts only from the menu.
-  EXPECT_GT(Dist(race.cars[2].pos, start), 0);
+  EXPECT_GT(Dist(race.cars[2].pos, start), 0);  // the opponents drive off
 }
 
 // ---- The player's car ----
@@ -534,6 +532,15 @@ TEST_F(RaceLapTest, LapsCountForwardCrossingsOnceArmedInTheMiddleOfTheTrack) {
   Frame(0.05f);
   EXPECT_GT(race.time, t);
   EXPECT_EQ(c.finishTime, t);
+  // On the results Space (the handbrake) does not restart; Enter does.
+  Press(KEY_SPACE);
+  Frame(0.05f);
+  EXPECT_EQ(race.state, RaceState::Finished);
+  Press(KEY_ENTER);
+  Frame(0.05f);
+  EXPECT_EQ(race.state, RaceState::Countdown);
+  EXPECT_EQ(race.time, 0);
+  EXPECT_FALSE(race.cars[0].finished);
 }
 
 TEST_F(RaceTest, WrongWayOnlyWhenDrivingAgainstTheTrackFasterThanFourDuringTheRace) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <set>
 #include <vector>
 #include "core/input.h"
@@ -269,16 +270,22 @@ TEST_F(RaceSceneTest, NothingButTheStartGantryStandsOverTheRoad) {
     Geo solid, glass;
     FillRaceSolid(solid);
     FillRaceGlass(glass);
-    const int n = (int)trk.pts.size();
+    // The samples in cells of 8 m, so each vertex looks only at the cells around it.
+    const float cell = 8;
+    auto key = [&](float x, float z) { return (long)floorf(x / cell) * 100000 + (long)floorf(z / cell); };
+    std::multimap<long, Vector3> cells;
+    for (Vector3 p : trk.pts) cells.insert({key(p.x, p.z), p});
     int checked = 0;
     for (const Geo* g : {&solid, &glass})
       for (int v = 0; v < g->Vertices(); v++) {
         Vector3 p = VertexAt(*g, v);
         if (p.y > 6.3f) continue;  // the gantry's beam and light housings span the road
-        if (p.x < trk.min[0] - 8 || p.x > trk.max[0] + 8 || p.z < trk.min[1] - 8 || p.z > trk.max[1] + 8) continue;
-        Vector3 flat{p.x, 0, p.z};
-        int k = TrackNearest(flat, 0, n / 2);
-        ASSERT_GT(Vector3Distance(flat, trk.pts[k]), 7.5f) << "map " << m << " vertex " << v;
+        for (int dx = -1; dx <= 1; dx++)
+          for (int dz = -1; dz <= 1; dz++) {
+            auto range = cells.equal_range(key(p.x + dx * cell, p.z + dz * cell));
+            for (auto it = range.first; it != range.second; ++it)
+              ASSERT_GT(hypotf(p.x - it->second.x, p.z - it->second.z), 7.5f) << "map " << m << " vertex " << v;
+          }
         checked++;
       }
     EXPECT_GT(checked, 10000);

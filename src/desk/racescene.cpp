@@ -252,7 +252,8 @@ void AddRaceSky(Geo& g, const RaceMap& map) {
   for (int j = 0; j < clouds; j++) {
     float th = 2 * PI * RaceHash(j), d = 180 + 260 * RaceHash(j + 40), y = 110 + 50 * RaceHash(j + 80);
     for (int k = 0; k < 5; k++) {
-      Vector3 c{cx + d * cosf(th) + 11.0f * (k - 2), y - 2 + 5.0f * (k & 1), cz + d * sinf(th) + 10 * RaceHash(7 * j + k)};
+      Vector3 c{cx + d * cosf(th) + 11.0f * (k - 2), y - 2 + 5.0f * (k & 1),
+                cz + d * sinf(th) + 10 * RaceHash(7 * j + k)};
       g.Sphere(c, 10 + 8 * RaceHash(5 * j + k), 6, 10, Rgb(250, 251, 253));
     }
   }
@@ -342,7 +343,8 @@ static void AddGrandstands(Geo& g) {
       }
     }
     g.Box({0, 1.9f, -7}, {len, 3.8f, 0.4f}, Rgb(150, 152, 160));
-    for (float x : {-(len / 2 - 0.3f), 0.0f, len / 2 - 0.3f}) g.Box({x, 3.4f, -7}, {0.3f, 6.8f, 0.3f}, Rgb(120, 122, 130));
+    for (float x : {-(len / 2 - 0.3f), 0.0f, len / 2 - 0.3f})
+      g.Box({x, 3.4f, -7}, {0.3f, 6.8f, 0.3f}, Rgb(120, 122, 130));
     g.Box({0, 6.9f, -3.2f}, {len + 0.4f, 0.2f, 8}, Rgb(225, 228, 235));
     g.Box({0, 8.3f, -6.8f}, {0.08f, 2.6f, 0.08f}, Rgb(200, 200, 205));
     g.Pop();

@@ -123,7 +123,10 @@ struct ProbeTest : ::testing::Test {
   std::string wanIp = "85.1.2.3";
   std::string publicIp = "85.1.2.3";
   std::string add = "ok";
-  int addDelayMs = 0, descDelayMs = 0;
+  // The request that waits before its answer: the first one holding holdKey after holdSkip others.
+  std::string holdKey;
+  int holdSkip = 0;
+  std::atomic<int> holdSeen{0};
   std::atomic<bool> trickle{false};
   std::vector<std::string> answers;  // what the responder sends per search
 
@@ -134,8 +137,8 @@ struct ProbeTest : ::testing::Test {
     ASSERT_TRUE(net::Startup());
     ASSERT_TRUE(router.Start());
     ASSERT_TRUE(ctl.Start());
-    ipService.handler = [this](const std::string&) {
-      return StubReply{"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n" + publicIp + "\r\n"};
+    ipService.handler = [this](const std::string& req) {
+      return StubReply{"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n" + publicIp + "\r\n", Hold(req)};
     };
     auto control = [this](const std::string& req) { return Router(req); };
     router.handler = control;
@@ -165,12 +168,17 @@ struct ProbeTest : ::testing::Test {
                         ":  \thttp://" + host + ":" + std::to_string(router.port) + descPath + "\r\nSERVER: x\r\n\r\n");
   }
 
+  int Hold(const std::string& req) {
+    if (holdKey.empty() || req.find(holdKey) == std::string::npos) return 0;
+    return holdSeen++ == holdSkip ? 800 : 0;
+  }
+
   StubReply Router(const std::string& req) {
     StubReply r;
     r.trickle = trickle;
     if (req.rfind("GET " + descPath + " ", 0) == 0) {
       r.text = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n\r\n" + description;
-      r.delayMs = descDelayMs;
+      r.delayMs = Hold(req);
       return r;
     }
     std::string action = ActionOf(req);
@@ -183,11 +191,10 @@ struct ProbeTest : ::testing::Test {
       r.text = std::string(add == "500" ? "HTTP/1.1 500 Internal Server Error" : "HTTP/1.1 200 OK") +
                "\r\n\r\n<s:Envelope><s:Body><s:Fault><detail><UPnPError><errorCode>718</errorCode>"
                "</UPnPError></detail></s:Fault></s:Body></s:Envelope>";
-      r.delayMs = addDelayMs;
     } else {
       r.text = "HTTP/1.1 200 OK\r\n\r\n<s:Envelope><s:Body><u:" + action + "Response/></s:Body></s:Envelope>";
-      if (action == "AddPortMapping") r.delayMs = addDelayMs;
     }
+    r.delayMs = Hold(req);
     return r;
   }
 
@@ -298,30 +305,41 @@ TEST_P(RouterTable, PublishesTheRecordAndStatusLines) {
 INSTANTIATE_TEST_SUITE_P(Probe, RouterTable, ::testing::ValuesIn(CASES),
                          [](const ::testing::TestParamInfo<RouterCase>& i) { return std::string(i.param.name); });
 
-TEST_F(ProbeTest, LeavingWhileTheRouterMapsLeavesNoMappingAndPublishesNothing) {
+// Leaving while the probe waits on each of its exchanges: nothing is published afterwards, and no
+// mapping stays on the router (removed once, by whoever knew of it).
+TEST_F(ProbeTest, LeavingAtEachStepPublishesNothingAndLeavesNoMapping) {
+  struct Row {
+    const char* key;
+    int skip;
+    bool onIpService;
+    int searches, adds, deletes, wanAsks;
+  } rows[] = {
+      {"GET / HTTP/1.0", 0, true, 0, 0, 0, 0},          // the address service
+      {"GET /RootDesc.xml", 0, false, 4, 0, 0, 0},      // the description
+      {"#AddPortMapping", 0, false, 4, 1, 1, 1},        // the router maps after hosting ended
+      {"#GetExternalIPAddress", 1, false, 4, 1, 1, 2},  // the WAN address, after the mapping
+  };
   ASSERT_TRUE(ipService.Start(80));
-  addDelayMs = 800;
-  net::StartInternet(PORT);
-  ASSERT_TRUE(WaitFor([&] { return Actions(router, "AddPortMapping") == 1; }));
-  net::StopInternet();  // nothing is mapped yet, so this sends nothing
-  // The worker takes back the mapping the router made after hosting ended.
-  ASSERT_TRUE(WaitFor([&] { return Actions(router, "DeletePortMapping") == 1; }));
-  ASSERT_TRUE(net::EndInternet(12000));
-  EXPECT_EQ(net::GetInternetInfo().state, (int)net::ProbeState::Idle);
-  EXPECT_EQ(Actions(router, "DeletePortMapping"), 1);
-  EXPECT_EQ(Actions(router, "GetExternalIPAddress"), 1);  // the router's WAN address is not asked for
-  EXPECT_EQ(net::mappedPort, 0);
-}
-
-TEST_F(ProbeTest, LeavingBeforeTheMappingSendsNothingToTheRouter) {
-  ASSERT_TRUE(ipService.Start(80));
-  descDelayMs = 800;
-  net::StartInternet(PORT);
-  ASSERT_TRUE(WaitFor([&] { return router.Requests().size() == 1; }));
-  net::StopInternet();
-  ASSERT_TRUE(net::EndInternet(12000));
-  EXPECT_EQ(router.Requests().size(), 1u);  // the description only
-  EXPECT_EQ(net::GetInternetInfo().state, (int)net::ProbeState::Idle);
+  for (const Row& r : rows) {
+    holdKey = r.key;
+    holdSkip = r.skip;
+    holdSeen = 0;
+    StubHttp& held = r.onIpService ? ipService : router;
+    std::size_t searches = ssdp.Searches().size();
+    int adds = Actions(router, "AddPortMapping"), deletes = Actions(router, "DeletePortMapping"),
+        asks = Actions(router, "GetExternalIPAddress");
+    int before = held.CountHaving(r.key);
+    net::StartInternet(PORT);
+    ASSERT_TRUE(WaitFor([&] { return held.CountHaving(r.key) == before + r.skip + 1; })) << r.key;
+    net::StopInternet();
+    ASSERT_TRUE(net::EndInternet(12000)) << r.key;
+    EXPECT_EQ(net::GetInternetInfo().state, (int)net::ProbeState::Idle) << r.key;
+    EXPECT_EQ(net::mappedPort, 0) << r.key;
+    EXPECT_EQ((int)(ssdp.Searches().size() - searches), r.searches) << r.key;
+    EXPECT_EQ(Actions(router, "AddPortMapping") - adds, r.adds) << r.key;
+    EXPECT_EQ(Actions(router, "DeletePortMapping") - deletes, r.deletes) << r.key;
+    EXPECT_EQ(Actions(router, "GetExternalIPAddress") - asks, r.wanAsks) << r.key;
+  }
 }
 
 TEST_F(ProbeTest, HostingAgainRightAwayGetsOnlyItsOwnResult) {

@@ -381,6 +381,8 @@ static void Frame() {
 int main() {
   sTickLog = std::getenv("KELVADRA_TICKS") != nullptr;
   StartUp();
+  // Test hook: KELVADRA_BOARD seeds the chalkboard's text for the window tests.
+  if (const char* board = std::getenv("KELVADRA_BOARD")) boardText = board;
   bool closing = WindowShouldClose();
   while (!closing && !quitGame) {
     Frame();

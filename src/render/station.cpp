@@ -90,6 +90,7 @@ static float ChalkWidth(const std::string& t, float size) {
 void RenderBoard(bool caret) {
   static bool lastCaret = false;
   if (!boardDirty && caret == lastCaret) return;
+  if (boardRT.id == 0) return;  // no target: drawing would land on the screen
   boardDirty = false;
   lastCaret = caret;
   const float W = (float)boardRT.texture.width, H = (float)boardRT.texture.height;

@@ -12,6 +12,9 @@ printf 'niceGfx 0\nshadows 0\nheadBob 0\n' >"$seed/settings.cfg"
 KV_SEED_DIR=$seed kv_start "KELVADRA_BOARD=$(printf '\n\nМЕЛ 42')"
 rm -rf "$seed"
 
+# The long walks are sprinted, to keep the run short.
+dash() { kv_keydown shift; walk "$@"; kv_keyup shift; }
+
 kv_key Return
 kv_check "a solo game starts" kv_wait_screen 1
 kv_wait_frames 10
@@ -20,7 +23,7 @@ kv_wait_frames 10
 # the board, then back between the school desks.
 walk 0 2 13 0 11.5
 walk "$(awk -v p="$PI" 'BEGIN{print -p/2}')" 3.8 0 0 11.5
-walk 0 6 0 0 29.3
+dash 0 3.4 0 0 29.3
 back 2.2
 EZ=24.3  # about
 aim 0 2.9 29.9
@@ -49,8 +52,8 @@ kv_check "an empty slot changes what the hand shows" kv_differ "$gadget" "$empty
 kv_check "the sleeve stays with an empty hand" has "$empty" 45,110,225 0.0008 $hand
 
 # The extinguisher on the +Z wall at x -22: along the wall until its body stops the player.
-walk 0 4 0 0 29.3
-walk "$(awk -v p="$PI" 'BEGIN{print -p/2}')" 9 -21.47 0 29.3
+walk 0 2.4 0 0 29.3
+dash "$(awk -v p="$PI" 'BEGIN{print -p/2}')" 4.6 -21.47 0 29.3
 aim -22 1.1 29.6
 kv_key e
 kv_wait_frames 4
@@ -58,7 +61,9 @@ kv_key 2
 kv_wait_game 0.6
 look "$(awk -v p="$PI" 'BEGIN{print p/2}')" -0.1
 ext=$(kv_shot hand-extinguisher)
-kv_check "the extinguisher's red body is in the hand (205,28,26)" has "$ext" 205,28,26 0.003 $hand
+# Its dome (205,28,26 at 0.95) shows just above the hotbar.
+dome=140x50+740+585
+kv_check "the extinguisher's red dome is in the hand (194,26,24)" has "$ext" 194,26,24 0.05 $dome
 kv_check "the sleeve holds it" has "$ext" 45,110,225 0.1 $sleeve
 
 # The screwdriver comes with the superpowers' tools, into slot 3.
@@ -68,7 +73,7 @@ kv_key 3
 kv_wait_game 0.6
 tool=$(kv_shot hand-screwdriver)
 kv_check "the screwdriver differs from the extinguisher in the hand" kv_differ "$ext" "$tool" 0.01
-noext() { ! has "$1" 205,28,26 0.002 "$hand"; }
+noext() { ! has "$1" 194,26,24 0.005 "$dome"; }
 kv_check "the extinguisher is gone from the hand" noext "$tool"
 kv_check "the sleeve holds the screwdriver" has "$tool" 45,110,225 0.1 $sleeve
 

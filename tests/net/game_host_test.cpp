@@ -90,7 +90,16 @@ TEST_F(GameHost, ScriptedClientJoinsFollowsAndActs) {
   // Two seconds of game time: 40 players lists and 20 snapshots besides the one after the welcome.
   int players0 = KindCount(c, MsgKind::Players), worlds0 = KindCount(c, MsgKind::World);
   for (int i = 0; i < 288; i++) GameFrame();
-  for (int i = 0; i < 50; i++) {  // let the last frames arrive; the game clock stands still
+  // Let the last frames arrive while the game clock stands still.
+  auto arrived = [&] {
+    return KindCount(c, MsgKind::Players) - players0 >= 39 && KindCount(c, MsgKind::World) - worlds0 >= 19;
+  };
+  for (int i = 0; i < 3000 && !arrived(); i++) {
+    NetUpdate(0);
+    for (RawPeer* r : raws) r->Step();
+    usleep(300);
+  }
+  for (int i = 0; i < 20; i++) {
     NetUpdate(0);
     for (RawPeer* r : raws) r->Step();
     usleep(300);

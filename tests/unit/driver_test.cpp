@@ -140,7 +140,9 @@ TEST_F(HostTest, AdmissionChecksInTheirOrder) {
       EXPECT_EQ(got[0], RejectMessage(c.refusal)) << c.what;
       EXPECT_TRUE(net::peers[7].closing) << c.what;
       EXPECT_FALSE(np->joined) << c.what;
-      if (c.joined) EXPECT_TRUE(Sent(100).empty()) << c.what << ": the others are not told";
+      if (c.joined) {
+        EXPECT_TRUE(Sent(100).empty()) << c.what << ": the others are not told";
+      }
       continue;
     }
     ASSERT_EQ(got.size(), 3u) << c.what;
@@ -417,5 +419,7 @@ TEST_F(BansFile, WrittenAndReadBackAfterARestart) {
   bans.clear();
   SaveBans();
   chmod(".", 0700);
-  if (getuid() != 0) EXPECT_EQ(Read(), "B2\t\tВася\n");
+  if (getuid() != 0) {
+    EXPECT_EQ(Read(), "B2\t\tВася\n");
+  }
 }

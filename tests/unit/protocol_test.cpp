@@ -64,8 +64,12 @@ TEST(Protocol, SmallMessagesCutAtEveryByte) {
     Rd r(b);
     Vector3 at{9, 9, 9};
     EXPECT_EQ(ReadTeleport(r, at), n == 12) << n;
-    if (n == 12) EXPECT_TRUE(at.x == 1.5f && at.y == -2 && at.z == 3);
-    if (n < 12) EXPECT_EQ(at.x, 9);
+    if (n == 12) {
+      EXPECT_TRUE(at.x == 1.5f && at.y == -2 && at.z == 3);
+    }
+    if (n < 12) {
+      EXPECT_EQ(at.x, 9);
+    }
   }
   std::string welcome = WelcomeMessage(0x0305);
   const int welcomeIds[] = {0, 0x05, 0x0305};

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "multiplayer/driver.h"
 #include "multiplayer/protocol.h"
+#include "net/probe.h"
 #include "rules_fixture.h"
 
 namespace {
@@ -335,6 +336,36 @@ TEST(SendTimers, RatesHoldAtEveryFrameRate) {
   EXPECT_TRUE(SendDue(t, 0.5f, WORLD_PERIOD));
   EXPECT_EQ(t, 0);
   EXPECT_FALSE(SendDue(t, 0.05f, WORLD_PERIOD));
+}
+
+TEST_F(HostTest, TheProbesResultIsAnnouncedOnce) {
+  internetAnnounced = false;
+  serverPort = 7777;
+  auto publish = [](net::InternetInfo result) {
+    std::lock_guard<std::mutex> lock(net::imu);
+    net::info = result;
+  };
+  publish({(int)net::ProbeState::Checking, false, false, "", "", ""});
+  NetUpdate(0.01f);
+  EXPECT_TRUE(toasts.empty());
+  EXPECT_FALSE(internetAnnounced);
+  publish({(int)net::ProbeState::Done, false, false, "203.0.113.5", "", "192.168.1.20"});
+  NetUpdate(0.01f);
+  NetUpdate(0.01f);
+  ASSERT_EQ(toasts.size(), 3u);
+  EXPECT_EQ(toasts[0].text, "Адрес для друзей в интернете: 203.0.113.5:7777");
+  EXPECT_EQ(toasts[1].text, "Роутер не открыл порт сам (выключен UPnP).");
+  EXPECT_EQ(toasts[2].text, "Откройте TCP-порт 7777 на роутере для 192.168.1.20");
+  EXPECT_TRUE(SameColor(toasts[2].color, toasts[1].color));
+  EXPECT_TRUE(internetAnnounced);
+  // No public address: no address line; one status line, no empty second one.
+  toasts.clear();
+  internetAnnounced = false;
+  publish({(int)net::ProbeState::Done, false, false, "", "", ""});
+  NetUpdate(0.01f);
+  ASSERT_EQ(toasts.size(), 1u);
+  EXPECT_EQ(toasts[0].text, "Не удалось узнать адрес. Есть ли интернет?");
+  publish({});
 }
 
 TEST_F(HostTest, LeavingEndsTheOnlineGame) {

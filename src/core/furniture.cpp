@@ -27,6 +27,7 @@ const char* const BOX_ACC[4] = {"винтов", "гаек", "болтов", "т�
 float switchAnim = 0;
 float heldNameT = 0;
 int osMachine = 0;
+void (*gOnSitDown)() = nullptr;
 bool usedDesktop = false;
 std::string boardText = "Добро пожаловать в класс!";
 bool boardDirty = true;
@@ -109,6 +110,7 @@ void DropHeld() {
 
 static void TakeSeat(int j, Vector3 seat) {
   osMachine = j;
+  if (gOnSitDown) gOnSitDown();
   P.pos = seat;
   P.vel = {0, 0, 0};
   P.flying = false;

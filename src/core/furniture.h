@@ -22,6 +22,8 @@ extern bool usedDesktop;
 extern std::string boardText;
 extern bool boardDirty;  // the board picture must be redrawn
 
+// Called when the player takes a desk seat; the desktop sets it to close its start menu.
+extern void (*gOnSitDown)();
 void SitDown(int j);
 // Peer 0: into the inventory, or at the player's feet when it is full; others: a GiveItem message.
 void Give(int peer, int id);

@@ -1,0 +1,209 @@
+// My computer, Device manager and Notepad: their texts, drawing and the Notepad's typing.
+#include "desk/apps.h"
+#include <cmath>
+#include <cstdio>
+#include "core/furniture.h"
+#include "core/input.h"
+#include "core/items.h"
+#include "core/screen.h"
+#include "desk/os.h"
+#include "ui/fonts.h"
+#include "ui/inventory.h"
+
+static const Color TXT_DARK{30, 30, 40, 255};
+static const Color TXT_GREY{110, 115, 130, 255};
+static const Color TXT_RED{200, 60, 50, 255};
+
+static std::string Fmt(const char* f, int a, int b = 0) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, f, a, b);
+  return buf;
+}
+
+std::vector<DriveCard> DriveCards(bool giant) {
+  return {{"Локальный диск (C:)", "512 ГБ", 0.63f, !giant || Has(ItemId::Ssd)},
+          {"Данные (D:)", "2 ТБ", 0.41f, !giant || Has(ItemId::Hdd)}};
+}
+
+std::string DriveFreeText(const DriveCard& d) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "Свободно %d%% из %s", (int)((1 - d.used) * 100), d.size);
+  return buf;
+}
+
+std::string MachineName(bool giant, int machine) {
+  return giant ? "Огромный компьютер мастерской" : Fmt("Маленький компьютер №%d", machine);
+}
+
+static int Installed(int id) {
+  int n = 0;
+  for (const Component& c : comps)
+    if (c.id == id && c.installed) n++;
+  return n;
+}
+
+std::vector<InfoLine> Characteristics(bool giant) {
+  int ram = giant ? Installed(ItemId::Ram) : 4;
+  int fans = giant ? Installed(ItemId::Fan) : 3;
+  bool wifi = !giant || Has(ItemId::WifiCard);
+  return {{"Процессор: MegaCore i9 — 8 ядер, 4.5 ГГц", false},
+          {Fmt("Оперативная память: %d ГБ (%d из 4 планок)", 8 * ram, ram), false},
+          {"Видеокарта: MegaForce RTX 9090", false},
+          {wifi ? "Сеть: Wi-Fi подключён — интернет есть" : "Сеть: Wi-Fi адаптер не найден", !wifi},
+          {Fmt("Вентиляторы: %d из 3", fans), false},
+          {"Блок питания: 850 Вт, 80+ Gold", false}};
+}
+
+static const int CLASS_DEVICES[10] = {ItemId::Motherboard, ItemId::Cpu, ItemId::CpuCooler, ItemId::Ram,
+                                      ItemId::Gpu,         ItemId::Ssd, ItemId::Hdd,       ItemId::WifiCard,
+                                      ItemId::Psu,         ItemId::Fan};
+static const Color WORKS{30, 150, 60, 255};
+
+std::vector<DeviceRow> DeviceRows(bool giant) {
+  std::vector<DeviceRow> rows;
+  if (!giant) {
+    for (int id : CLASS_DEVICES) rows.push_back({id, ITEMS[id].name, "Работает", WORKS});
+    return rows;
+  }
+  for (const Component& c : comps) {
+    int screwed = 0;
+    for (const Fastener& f : c.fast) screwed += f.screwed ? 1 : 0;
+    if (!c.installed)
+      rows.push_back({c.id, CompName(c), "Не найдено", Color{200, 60, 50, 255}});
+    else if (screwed < (int)c.fast.size())
+      rows.push_back({c.id, CompName(c), "Не закреплено", Color{200, 130, 0, 255}});
+    else
+      rows.push_back({c.id, CompName(c), "Работает", WORKS});
+  }
+  return rows;
+}
+
+float CpuTemperature(double t) {
+  float dust = 0;
+  for (const Component& c : comps) dust += c.dust;
+  if (!comps.empty()) dust /= (float)comps.size();
+  int fans = Installed(ItemId::Fan);
+  return 54 - 6.0f * fans + 25 * dust + 1.5f * (float)std::sin(t);
+}
+
+InfoLine TemperatureLine(double t) {
+  float T = CpuTemperature(t);
+  char buf[192];
+  std::snprintf(buf, sizeof buf, "Процессор: %.0f °C    Видеокарта: %.0f °C    Вентиляторы: %d × 1200 об/мин", T,
+                T + 9, Installed(ItemId::Fan));
+  return {buf, T > 45};
+}
+
+static void AppendUtf8(std::string& s, int cp) {
+  if (cp < 0x80) {
+    s += (char)cp;
+  } else if (cp < 0x800) {
+    s += (char)(0xC0 | cp >> 6);
+    s += (char)(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    s += (char)(0xE0 | cp >> 12);
+    s += (char)(0x80 | (cp >> 6 & 0x3F));
+    s += (char)(0x80 | (cp & 0x3F));
+  } else {
+    s += (char)(0xF0 | cp >> 18);
+    s += (char)(0x80 | (cp >> 12 & 0x3F));
+    s += (char)(0x80 | (cp >> 6 & 0x3F));
+    s += (char)(0x80 | (cp & 0x3F));
+  }
+}
+
+void NoteType(std::string& note, int cp) {
+  // Codepoints outside Unicode, and surrogates, are no characters.
+  if (cp <= 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return;
+  if (note.size() <= NOTE_LIMIT) AppendUtf8(note, cp);
+}
+
+void NoteEnter(std::string& note) {
+  if (note.size() <= NOTE_LIMIT) note += '\n';
+}
+
+void NoteBackspace(std::string& note) {
+  while (!note.empty() && ((unsigned char)note.back() & 0xC0) == 0x80) note.pop_back();
+  if (!note.empty()) note.pop_back();
+}
+
+// The frame's typed characters: the script's under test, else raylib's queue.
+static int NextTypedChar() {
+  static int scriptAt = 0;
+  if (!gScripted) return GetCharPressed();
+  if (scriptAt < 16 && gScript.chars[scriptAt] != 0) return gScript.chars[scriptAt++];
+  scriptAt = 0;
+  return 0;
+}
+
+static bool BackspaceRepeat() { return !gScripted && IsKeyPressedRepeat(KEY_BACKSPACE); }
+
+void NotepadTyping() {
+  for (int cp = NextTypedChar(); cp != 0; cp = NextTypedChar()) NoteType(os.note, cp);
+  if (KeyPressed(KEY_ENTER)) NoteEnter(os.note);
+  if (KeyPressed(KEY_BACKSPACE) || BackspaceRepeat()) NoteBackspace(os.note);
+}
+
+void DrainTypedChars() {
+  while (NextTypedChar() != 0) {
+  }
+}
+
+static void DrawMyComputer(bool giant) {
+  OsText("Устройства и диски", 194, 100, 26, TXT_DARK);
+  std::vector<DriveCard> drives = DriveCards(giant);
+  for (int i = 0; i < 2; i++) {
+    const DriveCard& d = drives[i];
+    float x = i == 0 ? 194.0f : 574.0f;
+    DrawRectangleRounded(Rectangle{x, 144, 360, 100}, 0.1f, 4, Color{232, 236, 244, 255});
+    DrawRectangleRounded(Rectangle{x + 14, 166, 56, 40}, 0.15f, 4,
+                         d.present ? Color{120, 130, 150, 255} : Color{190, 190, 195, 255});
+    OsText(d.label, x + 84, 156, 20, d.present ? TXT_DARK : TXT_GREY);
+    if (d.present) {
+      DrawRectangleRec(Rectangle{x + 84, 188, 250, 14}, Color{210, 214, 222, 255});
+      DrawRectangleRec(Rectangle{x + 84, 188, 250 * d.used, 14}, Color{40, 120, 220, 255});
+      OsText(DriveFreeText(d), x + 84, 208, 17, TXT_GREY);
+    } else {
+      OsText("Диск не подключён", x + 84, 194, 18, TXT_RED);
+    }
+  }
+  OsText("Характеристики", 194, 280, 26, TXT_DARK);
+  OsText(MachineName(giant, osMachine), 574, 324, 20, TXT_GREY);
+  std::vector<InfoLine> lines = Characteristics(giant);
+  for (int i = 0; i < (int)lines.size(); i++) OsText(lines[i].text, 194, 324 + 32.0f * i, 20, lines[i].red ? TXT_RED : TXT_DARK);
+}
+
+static void DrawDeviceManager(bool giant) {
+  OsText("Устройство", 194, 100, 20, TXT_GREY);
+  OsText("Состояние", 674, 100, 20, TXT_GREY);
+  std::vector<DeviceRow> rows = DeviceRows(giant);
+  for (int k = 0; k < (int)rows.size(); k++) {
+    float y = 130 + 25.0f * k;
+    DrawItemIcon(rows[k].id, Rectangle{194, y - 2, 24, 24});
+    OsText(rows[k].name, 228, y, 18, TXT_DARK);
+    DrawCircleV(Vector2{664, y + 11}, 6, rows[k].colour);
+    OsText(rows[k].status, 678, y, 18, rows[k].colour);
+  }
+  float yEnd = 130 + 25.0f * rows.size();
+  if (giant) {
+    DrawLineV(Vector2{194, yEnd + 4}, Vector2{946, yEnd + 4}, Color{200, 204, 212, 255});
+    InfoLine t = TemperatureLine(gTime);
+    OsText(t.text, 194, yEnd + 12, 18, t.red ? TXT_RED : TXT_DARK);
+  } else {
+    OsText("Маленький компьютер в полном порядке!", 194, yEnd + 16, 20, TXT_DARK);
+  }
+}
+
+static void DrawNotepad() {
+  DrawRectangleRec(Rectangle{180, 92, 780, 538}, WHITE);
+  DrawWrapped(os.note, 192, 102, 756, 22, TXT_DARK, std::fmod(gTime, 1.0) < 0.5);
+}
+
+void DrawAppContents(int app, bool giant) {
+  switch (app) {
+    case AppId::MyComputer: DrawMyComputer(giant); break;
+    case AppId::DeviceManager: DrawDeviceManager(giant); break;
+    case AppId::Notepad: DrawNotepad(); break;
+    default: break;
+  }
+}

@@ -1,0 +1,51 @@
+// The desktop's system applications: My computer, Device manager and Notepad; their texts are
+// built apart from their drawing so that the rules run without a window.
+#pragma once
+#include <string>
+#include <vector>
+#include "raylib.h"
+
+struct DriveCard {
+  const char* label;
+  const char* size;
+  float used;
+  bool present;
+};
+// C: then D:; on the giant computer a drive is there only while it is installed.
+std::vector<DriveCard> DriveCards(bool giant);
+// "Свободно N% из SIZE".
+std::string DriveFreeText(const DriveCard& d);
+
+struct InfoLine {
+  std::string text;
+  bool red;
+};
+std::string MachineName(bool giant, int machine);
+// The characteristics lines, top to bottom.
+std::vector<InfoLine> Characteristics(bool giant);
+
+struct DeviceRow {
+  int id;
+  std::string name;
+  std::string status;
+  Color colour;
+};
+std::vector<DeviceRow> DeviceRows(bool giant);
+// The processor temperature on the giant computer at time t.
+float CpuTemperature(double t);
+// The temperature line under the giant computer's devices; red while the processor is hot.
+InfoLine TemperatureLine(double t);
+
+constexpr int NOTE_LIMIT = 1500;  // bytes the Notepad still adds to
+void NoteType(std::string& note, int codepoint);
+void NoteEnter(std::string& note);
+void NoteBackspace(std::string& note);
+
+// Small-font text in canvas units, as every desktop window draws it.
+void OsText(const std::string& t, float x, float y, float size, Color c);
+// The open application's contents inside the window.
+void DrawAppContents(int app, bool giant);
+// The Notepad's keyboard step: this frame's characters, Enter, Backspace with repeat.
+void NotepadTyping();
+// Throws this frame's typed characters away, so that they never reach another application.
+void DrainTypedChars();

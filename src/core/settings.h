@@ -21,6 +21,8 @@ extern std::string lastIp;
 extern std::string gToken;
 
 void LoadSettings();
+// Writes settings.cfg from gSet; a file that cannot be opened is silently not written.
+void SaveSettings();
 void LoadProfile();
 void SaveProfile();
 // Start-up: a token shorter than 16 characters is replaced and the profile saved.

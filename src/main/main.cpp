@@ -381,6 +381,7 @@ static void Frame() {
 int main() {
   sTickLog = std::getenv("KELVADRA_TICKS") != nullptr;
   StartUp();
+  OpenScreenFromEnvironment();  // test hook; unset for players
   bool closing = WindowShouldClose();
   while (!closing && !quitGame) {
     Frame();

@@ -28,7 +28,7 @@ between() { awk -v v="$1" -v a="$2" -v b="$3" 'BEGIN{exit !(v >= a && v <= b)}';
 # 1. A fresh game: drag the slider from 75 to about 100, switch the shadows off, press Esc.
 kv_start KELVADRA_OPEN_SCREEN=settings
 kv_check "the hook opens the settings screen" kv_wait_screen 3
-kv_wait_frames 30
+kv_wait_frames 12
 first=$(kv_shot fresh)
 kv_check "a fresh game shows the field of view as 75° (read: $(fov_value "$first"))" grep -q '^75' <<<"$(fov_value "$first")"
 kv_check "the shadows start on" is_white "$first" "$KNOB_ON_X" "$SHADOWS_Y"
@@ -38,7 +38,7 @@ kv_move "$(fov_x 88)" "$FOV_Y"; kv_wait_frames 2
 kv_move "$(fov_x 100)" "$FOV_Y"; kv_wait_frames 3
 kv_mouseup; kv_wait_frames 2
 kv_click 600 "$SHADOWS_Y"
-kv_wait_frames 30
+kv_wait_frames 12
 changed=$(kv_shot changed)
 val=$(fov_value "$changed")
 kv_log "field of view reads: $val"
@@ -67,7 +67,7 @@ mkdir -p "$KEEP/seed"
 cp "$KEEP/settings.cfg" "$KEEP/seed/"
 KV_SEED_DIR="$KEEP/seed" kv_start KELVADRA_OPEN_SCREEN=settings
 kv_check "the restarted game opens the settings screen" kv_wait_screen 3
-kv_wait_frames 30
+kv_wait_frames 12
 again=$(kv_shot restarted)
 val=$(fov_value "$again")
 kv_check "the restarted game shows the saved field of view (read: $val)" grep -qE '^(99|100|101)°?$' <<<"$val"
@@ -79,7 +79,7 @@ KV_XVFB="" KV_DIR=""
 # 3. The controls screen lists the keys; leaving it writes nothing.
 kv_start KELVADRA_OPEN_SCREEN=controls
 kv_check "the hook opens the controls screen" kv_wait_screen 4
-kv_wait_frames 20
+kv_wait_frames 10
 help=$(kv_shot controls)
 rows=$(kv_ocr "$help" 640x530+320+90)
 kv_log "controls read: $(echo "$rows" | tr '\n' '|')"

@@ -7,7 +7,6 @@
 export LC_ALL=C.UTF-8
 
 KEEP=$(mktemp -d /tmp/kv-settings.XXXXXX)
-trap 'kv_cleanup; rm -rf "$KEEP"' EXIT
 
 # The panel is 620 x 700 in the middle of the 1280 x 720 window: its left edge at 330, top at 10.
 FOV_Y=210            # the slider's track
@@ -27,6 +26,7 @@ between() { awk -v v="$1" -v a="$2" -v b="$3" 'BEGIN{exit !(v >= a && v <= b)}';
 
 # 1. A fresh game: drag the slider from 75 to about 100, switch the shadows off, press Esc.
 kv_start KELVADRA_OPEN_SCREEN=settings
+trap 'kv_cleanup; rm -rf "$KEEP"' EXIT
 kv_check "the hook opens the settings screen" kv_wait_screen 3
 kv_wait_frames 12
 first=$(kv_shot fresh)
@@ -59,10 +59,8 @@ kv_check "the file holds the shadows off" test "$(settings_line shadows "$KEEP/s
 kv_check "the file keeps the other settings at their defaults" \
   test "$(settings_line sens "$KEEP/settings.cfg") $(settings_line niceGfx "$KEEP/settings.cfg")" = "0.400000 1"
 stop_game "first run"
-kv_cleanup
-KV_XVFB="" KV_DIR=""
 
-# 2. A restarted game starts with the saved values.
+# 2. A restarted game (on the same X server) starts with the saved values.
 mkdir -p "$KEEP/seed"
 cp "$KEEP/settings.cfg" "$KEEP/seed/"
 KV_SEED_DIR="$KEEP/seed" kv_start KELVADRA_OPEN_SCREEN=settings
@@ -73,8 +71,6 @@ val=$(fov_value "$again")
 kv_check "the restarted game shows the saved field of view (read: $val)" grep -qE '^(99|100|101)°?$' <<<"$val"
 kv_check "the restarted game starts with the shadows off" is_not_white "$again" "$KNOB_ON_X" "$SHADOWS_Y"
 stop_game "restarted run"
-kv_cleanup
-KV_XVFB="" KV_DIR=""
 
 # 3. The controls screen lists the keys; leaving it writes nothing.
 kv_start KELVADRA_OPEN_SCREEN=controls

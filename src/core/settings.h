@@ -25,5 +25,6 @@ void LoadSettings();
 void SaveSettings();
 void LoadProfile();
 void SaveProfile();
-// Start-up: a token shorter than 16 characters is replaced and the profile saved.
+// Start-up: a token shorter than 16 or longer than 64 bytes, or with a byte outside 33..126, is
+// replaced by 24 fresh hexadecimal digits and the profile saved.
 void EnsureToken();

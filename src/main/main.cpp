@@ -398,6 +398,8 @@ int main() {
     return 1;
   }
   OpenScreenFromEnvironment();  // test hook; unset for players
+  // Test hook: KELVADRA_BOARD seeds the chalkboard's text for the window tests.
+  if (const char* board = std::getenv("KELVADRA_BOARD")) boardText = board;
   bool closing = WindowShouldClose();
   while (!closing && !quitGame) {
     Frame();

@@ -127,25 +127,14 @@ void NoteBackspace(std::string& note) {
   if (!note.empty()) note.pop_back();
 }
 
-// The frame's typed characters: the script's under test, else raylib's queue.
-static int NextTypedChar() {
-  static int scriptAt = 0;
-  if (!gScripted) return GetCharPressed();
-  if (scriptAt < 16 && gScript.chars[scriptAt] != 0) return gScript.chars[scriptAt++];
-  scriptAt = 0;
-  return 0;
-}
-
-static bool BackspaceRepeat() { return !gScripted && IsKeyPressedRepeat(KEY_BACKSPACE); }
-
 void NotepadTyping() {
-  for (int cp = NextTypedChar(); cp != 0; cp = NextTypedChar()) NoteType(os.note, cp);
+  for (int cp = CharPressed(); cp != 0; cp = CharPressed()) NoteType(os.note, cp);
   if (KeyPressed(KEY_ENTER)) NoteEnter(os.note);
-  if (KeyPressed(KEY_BACKSPACE) || BackspaceRepeat()) NoteBackspace(os.note);
+  if (KeyPressed(KEY_BACKSPACE) || KeyPressedRepeat(KEY_BACKSPACE)) NoteBackspace(os.note);
 }
 
 void DrainTypedChars() {
-  while (NextTypedChar() != 0) {
+  while (CharPressed() != 0) {
   }
 }
 

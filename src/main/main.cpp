@@ -55,6 +55,20 @@ static const Vector3 WALL_MON{0, 12, -29.75f};
 // With KELVADRA_TICKS set, every frame prints one line for the window tests to count frames
 // and game time by.
 static bool sTickLog = false;
+// Test hook: KELVADRA_DESK=N seats the player at desk N (0 the workshop desk, with the giant
+// computer running) on the first frame of play.
+static int sDeskHook = -1;
+
+static void SeatFromEnvironment() {
+  if (sDeskHook < 0 || screen != Screen::Playing) return;
+  int k = sDeskHook;
+  sDeskHook = -1;
+  if (k == 0)
+    pc = PcState::Running;
+  else if (k < DESKS)
+    smallOn[k] = true;
+  SitDown(k);
+}
 static long sFrame = 0;
 
 static RenderTexture2D MakeTarget(int w, int h) {
@@ -361,6 +375,7 @@ static void Frame() {
       if (exitShotReady) PlaySound(exitShot);
     }
   }
+  SeatFromEnvironment();
   Screen frameScreen = screen;
   NetUpdate(dt);
   RebuildSolids();
@@ -400,6 +415,7 @@ int main() {
   OpenScreenFromEnvironment();  // test hook; unset for players
   // Test hook: KELVADRA_BOARD seeds the chalkboard's text for the window tests.
   if (const char* board = std::getenv("KELVADRA_BOARD")) boardText = board;
+  if (const char* desk = std::getenv("KELVADRA_DESK")) sDeskHook = std::atoi(desk);
   bool closing = WindowShouldClose();
   while (!closing && !quitGame) {
     Frame();

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The desk computers as a player sees them: seated at the workshop desk with the giant computer
+# running (through the seating test hook, in place of the long walk), My computer, the Device
+# manager and the Notepad open from their icons, a Russian line typed, the window closed, the
+# start menu opened and the player standing up from it; then a class desk's desktop. Each
+# picture is kept and its title read back by OCR.
+. "$(dirname "$0")/harness.sh"
+
+seed=$(mktemp -d /tmp/kv-desk-seed.XXXXXX)
+printf 'niceGfx 0\nshadows 0\n' >"$seed/settings.cfg"
+KV_SEED_DIR=$seed kv_start KELVADRA_DESK=0
+kv_key Return
+kv_check "seated at the workshop desk" kv_wait_screen 6
+kv_wait_frames 5
+
+title=760x44+170+38  # the window's title bar
+reads() { echo "$2" | tr '\n' ' ' | grep -q "$1"; }
+open_app() {  # open_app NAME ICON_Y WANT: clicks the icon; SHOT is the picture after it
+  kv_move 85 "$2"
+  kv_wait_frames 2
+  kv_click 85 "$2"
+  kv_wait_frames 4
+  SHOT=$(kv_shot "$1")
+  local text
+  text=$(kv_ocr "$SHOT" $title)
+  kv_log "$1 title reads: $(echo "$text" | tr '\n' ' ')"
+  kv_check "the $1 window is titled $3" reads "$3" "$text"
+}
+
+desk=$(kv_shot desktop)
+kv_check "the taskbar's Start button reads Пуск" reads 'Пуск' "$(kv_ocr "$desk" 120x40+0+680)"
+open_app mycomputer 45 'компьютер'
+kv_check "My computer names the giant computer" reads 'Огромный' "$(kv_ocr "$SHOT" 400x30+570+320)"
+open_app devices 140 'Диспетчер'
+kv_check "the device list shows the parts' states" reads 'Работает' "$(kv_ocr "$SHOT" 300x80+650+125)"
+open_app notepad 235 'Блокнот'
+# Slowly, and no letter twice: each Cyrillic letter borrows a spare key code that the game must
+# see remapped, and a letter typed again on the same code can be lost.
+xdotool type --delay 250 'Зуб лечит'
+kv_wait_frames 6
+typed=$(kv_shot notepad-typed)
+text=$(kv_ocr "$typed" 760x200+180+92)
+kv_log "notepad reads: $(echo "$text" | tr '\n' ' ')"
+kv_check "the typed Russian line is in the Notepad" reads 'лечит' "$text"
+
+kv_click 944 60
+kv_wait_frames 4
+closed=$(kv_shot closed)
+kv_check "closing the window removes its title" sh -c "! echo \"\$0\" | grep -q Блокнот" "$(kv_ocr "$closed" $title)"
+
+kv_click 61 700
+kv_wait_frames 4
+menu=$(kv_shot startmenu)
+text=$(kv_ocr "$menu" 380x444+0+236)
+kv_log "start menu reads: $(echo "$text" | tr '\n' ' ')"
+kv_check "the start menu offers to switch off" reads 'Выключить' "$text"
+kv_click 100 600  # "Встать из-за стола"
+kv_check "the start menu stands the player up" kv_wait_screen 1
+kv_close
+kv_check "the game exits cleanly (got $KV_RC)" test "$KV_RC" = 0
+
+KV_SEED_DIR=$seed kv_start KELVADRA_DESK=3
+rm -rf "$seed"
+kv_key Return
+kv_check "seated at class desk 3" kv_wait_screen 6
+kv_wait_frames 5
+open_app classdesk 45 'компьютер'
+kv_check "My computer names class desk 3" reads 'Маленький' "$(kv_ocr "$SHOT" 400x30+570+320)"
+kv_close
+kv_check "the game exits cleanly (got $KV_RC)" test "$KV_RC" = 0
+kv_finish

@@ -56,6 +56,8 @@ kv_log "start menu reads: $(echo "$text" | tr '\n' ' ')"
 kv_check "the start menu offers to switch off" reads 'Выключить' "$text"
 kv_click 100 600  # "Встать из-за стола"
 kv_check "the start menu stands the player up" kv_wait_screen 1
+kv_wait_frames 10
+room=$(kv_shot monitor)
 kv_close
 kv_check "the game exits cleanly (got $KV_RC)" test "$KV_RC" = 0
 

@@ -56,13 +56,17 @@ static const Vector3 WALL_MON{0, 12, -29.75f};
 // and game time by.
 static bool sTickLog = false;
 // Test hook: KELVADRA_DESK=N seats the player at desk N (0 the workshop desk, with the giant
-// computer running) on the first frame of play.
+// computer running) on the first frame of play; KELVADRA_NO_GPU=1 takes its graphics card out.
 static int sDeskHook = -1;
+static bool sNoGpuHook = false;
 
 static void SeatFromEnvironment() {
   if (sDeskHook < 0 || screen != Screen::Playing) return;
   int k = sDeskHook;
   sDeskHook = -1;
+  if (sNoGpuHook)
+    for (Component& c : comps)
+      if (c.id == ItemId::Gpu) c.installed = false;
   if (k == 0)
     pc = PcState::Running;
   else if (k < DESKS)
@@ -416,6 +420,7 @@ int main() {
   // Test hook: KELVADRA_BOARD seeds the chalkboard's text for the window tests.
   if (const char* board = std::getenv("KELVADRA_BOARD")) boardText = board;
   if (const char* desk = std::getenv("KELVADRA_DESK")) sDeskHook = std::atoi(desk);
+  sNoGpuHook = std::getenv("KELVADRA_NO_GPU") != nullptr;
   bool closing = WindowShouldClose();
   while (!closing && !quitGame) {
     Frame();

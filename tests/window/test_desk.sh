@@ -5,6 +5,7 @@
 # start menu opened and the player standing up from it; then a class desk's desktop. Each
 # picture is kept and its title read back by OCR.
 . "$(dirname "$0")/harness.sh"
+. "$(dirname "$0")/look.sh"
 
 seed=$(mktemp -d /tmp/kv-desk-seed.XXXXXX)
 printf 'niceGfx 0\nshadows 0\n' >"$seed/settings.cfg"
@@ -34,9 +35,11 @@ kv_check "My computer names the giant computer" reads 'Огромный' "$(kv_o
 open_app devices 140 'Диспетчер'
 kv_check "the device list shows the parts' states" reads 'Работает' "$(kv_ocr "$SHOT" 300x80+650+125)"
 open_app notepad 235 'Блокнот'
-# Slowly, and no letter twice: each Cyrillic letter borrows a spare key code that the game must
-# see remapped, and a letter typed again on the same code can be lost.
-xdotool type --delay 250 'Зуб лечит'
+# Typed on a Russian layout, so that every letter has its own key code (a borrowed spare code
+# can lose letters); the layout goes back afterwards.
+setxkbmap -display "$DISPLAY" -layout ru
+xdotool type --delay 120 'Зуб лечит'
+setxkbmap -display "$DISPLAY" -layout us
 kv_wait_frames 6
 typed=$(kv_shot notepad-typed)
 text=$(kv_ocr "$typed" 760x200+180+92)
@@ -58,16 +61,36 @@ kv_click 100 600  # "Встать из-за стола"
 kv_check "the start menu stands the player up" kv_wait_screen 1
 kv_wait_frames 10
 room=$(kv_shot monitor)
+screenbox=200x100+535+270  # the workshop desk's monitor, seen from its chair
+kv_check "the workshop desk's monitor shows the desktop's blue (40,110,190)" has "$room" 40,110,190 0.02 $screenbox
 kv_close
 kv_check "the game exits cleanly (got $KV_RC)" test "$KV_RC" = 0
 
 KV_SEED_DIR=$seed kv_start KELVADRA_DESK=3
-rm -rf "$seed"
 kv_key Return
 kv_check "seated at class desk 3" kv_wait_screen 6
 kv_wait_frames 5
 open_app classdesk 45 'компьютер'
 kv_check "My computer names class desk 3" reads 'Маленький' "$(kv_ocr "$SHOT" 400x30+570+320)"
+kv_close
+kv_check "the game exits cleanly (got $KV_RC)" test "$KV_RC" = 0
+
+# The giant computer without its graphics card: standing up from the workshop desk, its monitor
+# shows the no-signal card.
+KV_SEED_DIR=$seed kv_start KELVADRA_DESK=0 KELVADRA_NO_GPU=1
+rm -rf "$seed"
+kv_key Return
+kv_check "seated at the workshop desk" kv_wait_screen 6
+kv_key Escape
+kv_check "Esc stands the player up" kv_wait_screen 1
+kv_wait_frames 10
+nosig=$(kv_shot nosignal)
+# The card's text is a few pixels high at this distance: the picture is checked by its colours,
+# black with the card's grey, and no desktop blue.
+kv_check "the monitor is black around the card" has "$nosig" 0,0,0 0.6 $screenbox
+kv_check "the card's grey outline and text show (106,106,106 as seen)" has "$nosig" 106,106,106 0.001 $screenbox
+noblue() { ! has "$1" 40,110,190 0.002 $screenbox; }
+kv_check "no desktop on the monitor" noblue "$nosig"
 kv_close
 kv_check "the game exits cleanly (got $KV_RC)" test "$KV_RC" = 0
 kv_finish

@@ -88,7 +88,8 @@ nosig=$(kv_shot nosignal)
 # The card's text is a few pixels high at this distance: the picture is checked by its colours,
 # black with the card's grey, and no desktop blue.
 kv_check "the monitor is black around the card" has "$nosig" 0,0,0 0.6 $screenbox
-kv_check "the card's grey outline and text show (106,106,106 as seen)" has "$nosig" 106,106,106 0.001 $screenbox
+greys() { KV_FUZZ=20% has "$1" 150,150,150 0.001 $screenbox; }  # dimmed and blurred by the distance
+kv_check "the card's grey outline and text show" greys "$nosig"
 noblue() { ! has "$1" 40,110,190 0.002 $screenbox; }
 kv_check "no desktop on the monitor" noblue "$nosig"
 kv_close

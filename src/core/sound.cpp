@@ -13,5 +13,9 @@ Sound exitShot;
 
 void MakeSounds() {}
 Sound SynthStep(int, int, float, float) { return Sound{}; }
-void PlayStep(int, float, bool) {}
+std::vector<StepCall>* gStepRecord = nullptr;
+
+void PlayStep(int surface, float volume, bool landing) {
+  if (gStepRecord) gStepRecord->push_back({surface, volume, landing});
+}
 void InitFireSounds() {}

@@ -1,5 +1,6 @@
 // Synthesized sounds: footsteps and landings, fire crackle, hiss, alarm, interface chirps, exit bang.
 #pragma once
+#include <vector>
 #include "raylib.h"
 
 namespace StepSurface {
@@ -20,4 +21,12 @@ extern Sound exitShot;
 void MakeSounds();
 Sound SynthStep(int surface, int variant, float seconds, float toneAmp);
 void PlayStep(int surface, float volume, bool landing);
+// When set, every PlayStep call is appended here first, sound or no sound: the tests hear the
+// footsteps through it.
+struct StepCall {
+  int surface;
+  float volume;
+  bool landing;
+};
+extern std::vector<StepCall>* gStepRecord;
 void InitFireSounds();

@@ -50,6 +50,8 @@ int RemoteSurface(Vector3 pos) {
 
 bool NetPlayerShown(const NetPlayer& p) { return p.joined || netMode == NetMode::Client; }
 
+bool NetPlayerFullDetail(Vector3 me, Vector3 at) { return Vector3Distance(me, at) < 14; }
+
 void StepNetPlayer(NetPlayer& p, float dt, Vector3 me) {
   float k = Clamp(12 * dt, 0, 1);
   p.drawPos = Vector3Add(p.drawPos, Vector3Scale(Vector3Subtract(p.pos, p.drawPos), k));
@@ -104,7 +106,7 @@ void DrawNetPlayers(float dt) {
     }
     if (p.flags & PFlag::Crouch) rlScalef(1, 0.7f, 1);
     gZubbikSeed = p.id;
-    gZubbikFull = Vector3Distance(P.pos, p.drawPos) < FULL_DETAIL_RANGE;
+    gZubbikFull = NetPlayerFullDetail(P.pos, p.drawPos);
     float work = (p.flags & PFlag::Working) ? 12 * (float)std::sin(20 * gTime) : 0;
     DrawZubbik(p.skin, swing, HeldItem(p.held), work, (p.flags & PFlag::Light) != 0);
     RestoreSteer(steer);

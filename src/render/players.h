@@ -13,8 +13,8 @@ void DrawNameTag(Vector3 pos, const std::string& name, int skin, bool admin, Cam
 
 // On the host only joined players are shown, on a client every entry.
 bool NetPlayerShown(const NetPlayer& p);
-// Remote players farther than this from the local player are drawn with reduced detail.
-constexpr float FULL_DETAIL_RANGE = 14;
+// Full detail for a remote player nearer than 14 to the local player `me`.
+bool NetPlayerFullDetail(Vector3 me, Vector3 at);
 // One frame of a remote player's pose smoothing and footsteps; `me` is the local player's
 // position. Footsteps go through PlayStep.
 void StepNetPlayer(NetPlayer& p, float dt, Vector3 me);

@@ -391,3 +391,14 @@ TEST(DrawerCheck, CreatureStaticsLeftChangedAreReportedAndPutBack) {
   EXPECT_EQ(gGunArmA, -25);
   EXPECT_EQ(gLimbSlices, 12);
 }
+
+TEST(RemoteDetail, HostShowsJoinedPlayersAndAClientEveryEntry) {
+  NetPlayer joined, waiting;
+  joined.joined = true;
+  for (int mode : {NetMode::Host, NetMode::Client}) {
+    netMode = mode;
+    EXPECT_TRUE(NetPlayerShown(joined)) << mode;
+    EXPECT_EQ(NetPlayerShown(waiting), mode == NetMode::Client) << mode;
+  }
+  netMode = NetMode::Offline;
+}

@@ -38,6 +38,11 @@ kv_start() {
     sleep 0.1
   done
   [ -n "$n" ] || { kv_log "no X display"; exit 1; }
+  # On a loaded machine a client may still be turned away just after that: wait until one gets in.
+  for i in $(seq 1 100); do
+    xdpyinfo -display ":$n" >/dev/null 2>&1 && break
+    sleep 0.1
+  done
   export DISPLAY=":$n"
   trap kv_cleanup EXIT
   kv_launch "$@"

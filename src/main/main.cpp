@@ -63,14 +63,17 @@ static RenderTexture2D MakeTarget(int w, int h) {
   return rt;
 }
 
-static void OpenWindow() {
+// False when no window could be made; nothing may touch the GPU then.
+static bool OpenWindow() {
   SetConfigFlags(FLAG_WINDOW_RESIZABLE | FLAG_VSYNC_HINT | FLAG_MSAA_4X_HINT);
   InitWindow(1280, 720, "Kelvadra");
+  if (!IsWindowReady()) return false;
   SetExitKey(0);
+  return true;
 }
 
-static void StartUp() {
-  OpenWindow();
+static bool StartUp() {
+  if (!OpenWindow()) return false;
   Image logo = LoadImageFromMemory(".png", ICON_PNG, ICON_PNG_SIZE);
   logoTex = LoadTextureFromImage(logo);
   UnloadImage(logo);
@@ -99,6 +102,7 @@ static void StartUp() {
   LoadBans();
   ResetWorld();
   ResetLocal();
+  return true;
 }
 
 static void ShutDown() {
@@ -160,6 +164,15 @@ static void ScreenInput(float dt) {
       break;
     case Screen::Desk:
       UpdateOS(dt);
+      if (KeyPressed(KEY_ESCAPE)) SetScreen(Screen::Playing);
+      break;
+    // These screens draw nothing and read no key yet: Esc must lead back to play so that they
+    // never trap the player. Each leaves this list when its own screen takes its keys.
+    case Screen::AdminPanel:
+    case Screen::PlayerPanel:
+    case Screen::Bans:
+    case Screen::Notebook:
+    case Screen::Chalkboard:
       if (KeyPressed(KEY_ESCAPE)) SetScreen(Screen::Playing);
       break;
     default: break;
@@ -231,7 +244,7 @@ static void OffscreenPictures(bool menuCam) {
   if (os.app == AppId::Racing)
     RenderRace3D(race);
   else if (os.app == AppId::TypingRace)
-    RenderRace3D(typing);
+    RenderRace3D(typing.race);
   RenderBoard(screen == Screen::Chalkboard && std::fmod(gTime, 1.0) < 0.5);
   RenderMonitor((float)gTime);
   if (!IsFullWindow(screen)) RenderShadowMap(!menuCam);
@@ -380,7 +393,10 @@ static void Frame() {
 
 int main() {
   sTickLog = std::getenv("KELVADRA_TICKS") != nullptr;
-  StartUp();
+  if (!StartUp()) {
+    std::fprintf(stderr, "no display / OpenGL 3.3 not available\n");
+    return 1;
+  }
   bool closing = WindowShouldClose();
   while (!closing && !quitGame) {
     Frame();

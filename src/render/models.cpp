@@ -2,7 +2,10 @@
 // the per-frame program choice and the three ways of drawing a model.
 #include "render/models.h"
 #include <algorithm>
+#include <vector>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include "core/settings.h"
 #include "raymath.h"
 #include "render/lighting.h"
@@ -70,6 +73,85 @@ MdlFit FitModel(BoundingBox box, bool itemAxis) {
   return fit;
 }
 
+// The words of one OBJ line, line end excluded.
+static std::vector<std::string> Words(const char* at, const char* end) {
+  std::vector<std::string> words;
+  while (at < end) {
+    while (at < end && (*at == ' ' || *at == '\t' || *at == '\r')) at++;
+    const char* w = at;
+    while (at < end && *at != ' ' && *at != '\t' && *at != '\r') at++;
+    if (at > w) words.emplace_back(w, at);
+  }
+  return words;
+}
+
+// Whether a line starts (after blanks) with this keyword and a blank: the only form the loader
+// reads as an entry, so the counts here match its lists.
+static bool Keyword(const char* line, const char* end, const char* key) {
+  while (line < end && (*line == ' ' || *line == '\t')) line++;
+  size_t n = std::strlen(key);
+  return (size_t)(end - line) > n && std::strncmp(line, key, n) == 0 && (line[n] == ' ' || line[n] == '\t');
+}
+
+// An index of one face corner: positive counts from the list's start (up to its full length),
+// negative back from the entries read so far; 0 and anything not a number are wrong.
+static bool IndexOk(const std::string& part, long sofar, long total) {
+  if (part.empty()) return true;  // "1//3": no texture coordinate
+  char* end = nullptr;
+  long v = std::strtol(part.c_str(), &end, 10);
+  if (end == part.c_str() || *end != '\0') return false;
+  if (v > 0) return v <= total;
+  return v < 0 && -v <= sofar;
+}
+
+bool ObjIndicesOk(const char* text) {
+  if (text == nullptr) return false;
+  const char* textEnd = text + std::strlen(text);
+  long total[3] = {0, 0, 0};  // positions, texture coordinates, normals
+  for (int pass = 0; pass < 2; pass++) {
+    long sofar[3] = {0, 0, 0};
+    for (const char* line = text; line < textEnd;) {
+      const char* eol = std::strchr(line, '\n');
+      if (eol == nullptr) eol = textEnd;
+      const char* at = line;
+      line = eol + 1;
+      int list = Keyword(at, eol, "v") ? 0 : Keyword(at, eol, "vt") ? 1 : Keyword(at, eol, "vn") ? 2 : -1;
+      if (list >= 0) {
+        sofar[list]++;
+        continue;
+      }
+      if (pass == 0 || !Keyword(at, eol, "f")) continue;
+      std::vector<std::string> w = Words(at, eol);
+      for (size_t k = 1; k < w.size(); k++) {
+        std::string parts[3];
+        int n = 0;
+        for (char ch : w[k]) {
+          if (ch == '/') {
+            if (++n > 2) return false;
+          } else {
+            parts[n] += ch;
+          }
+        }
+        if (parts[0].empty()) return false;
+        for (int j = 0; j < 3; j++)
+          if (!IndexOk(parts[j], sofar[j], total[j])) return false;
+      }
+    }
+    if (pass == 0)
+      for (int j = 0; j < 3; j++) total[j] = sofar[j];
+  }
+  return true;
+}
+
+// The dependency's OBJ reader trusts every face index; a file that fails the check is refused.
+static bool ObjFileOk(const std::string& path) {
+  if (!IsFileExtension(path.c_str(), ".obj")) return true;
+  char* text = LoadFileText(path.c_str());
+  bool ok = ObjIndicesOk(text);
+  if (text != nullptr) UnloadFileText(text);
+  return ok;
+}
+
 static void MipmapTextures(Model& m) {
   for (int k = 0; k < m.materialCount; k++) {
     if (m.materials[k].maps == nullptr) continue;
@@ -85,7 +167,7 @@ void LoadModels() {
     MdlEntry& row = MDL[i];
     row.ok = false;
     std::string path = ModelFile(i);
-    if (path.empty()) continue;
+    if (path.empty() || !ObjFileOk(path)) continue;
     // Only the first file found is tried: a broken one leaves the row to the primitive fallback.
     Model m = LoadModel(path.c_str());
     if (m.meshCount <= 0 || m.meshes == nullptr) {

@@ -36,6 +36,10 @@ struct MdlFit {
 };
 MdlFit FitModel(BoundingBox box, bool itemAxis);
 
+// Whether every face index of an OBJ text points into its lists of positions, texture
+// coordinates and normals (negative ones counting back from the entries before the face).
+bool ObjIndicesOk(const char* text);
+
 void LoadModels();
 // Every loaded model gets the lit model program or the default one, per the settings.
 void ApplyModelPrograms();

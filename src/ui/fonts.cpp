@@ -106,6 +106,19 @@ std::vector<WrapLine> WrapText(const std::string& text, float y, float maxWidth,
   return lines;
 }
 
+std::string FitText(const std::string& text, float maxWidth, float size, TextMeasure measure) {
+  if (measure(text, size) <= maxWidth) return text;
+  std::string cut = text;
+  while (!cut.empty()) {
+    size_t at = cut.size() - 1;  // back to the first byte of the last character
+    while (at > 0 && ((unsigned char)cut[at] & 0xC0) == 0x80) at--;
+    cut.erase(at);
+    if (measure(cut + "…", size) <= maxWidth) break;
+  }
+  while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+  return cut + "…";
+}
+
 void DrawWrapped(const std::string& text, float x, float y, float maxWidth, float size, Color c, bool caret) {
   std::vector<WrapLine> lines = WrapText(text, y, maxWidth, size, TxtWidth);
   for (const WrapLine& l : lines) Txt(l.text, x, l.y, size, c);

@@ -33,6 +33,9 @@ using TextMeasure = float (*)(const std::string& text, float size);
 // Breaks text by character into lines no wider than maxWidth (a line feed breaks too); the last
 // line is always there, even when empty.
 std::vector<WrapLine> WrapText(const std::string& text, float y, float maxWidth, float size, TextMeasure measure);
+// The text cut by whole characters so that it, with "…" appended, is no wider than maxWidth;
+// a text that fits comes back whole.
+std::string FitText(const std::string& text, float maxWidth, float size, TextMeasure measure);
 // Multi-line text wrapped to maxWidth, lines 1.25 x size apart, with an optional caret after the
 // last character.
 void DrawWrapped(const std::string& text, float x, float y, float maxWidth, float size, Color c, bool caret);

@@ -195,9 +195,11 @@ static void DrawPlayerCard(float w) {
   DrawCircleV(Vector2{x, 46}, 16, skin.body);
   DrawCircleV(Vector2{x, 32}, 11, Color{255, 214, 180, 255});
   DrawCircleV(Vector2{x, 23}, 7, skin.hair);
-  Txt(gName, w - 238, 17, 22, WHITE);
+  // The interface font differs between systems: cut what would run past the card's right edge.
+  float room = (w - 12) - (w - 238) - 8;
+  Txt(FitText(gName, room, 22, TxtWidth), w - 238, 17, 22, WHITE);
   std::string view = thirdPerson ? "  •  вид со спины (V)" : "  •  от первого лица (V)";
-  Txt(std::string("Зуббик ") + skin.name + view, w - 238, 44, 16, Color{190, 195, 210, 255});
+  Txt(FitText(std::string("Зуббик ") + skin.name + view, room, 16, TxtWidth), w - 238, 44, 16, Color{190, 195, 210, 255});
 }
 
 static void DrawWinBanner(float w, float h, float cx) {

@@ -86,6 +86,47 @@ TEST_F(InTempDir, TheFirstExistingCandidateFileWins) {
   EXPECT_EQ(ModelFile(Mdl::SchoolChair), "");
 }
 
+TEST(ObjCheck, FaceIndicesMustPointIntoTheirLists) {
+  const std::string lists = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvn 0 0 1\n";
+  struct Case {
+    const char* faces;
+    bool ok;
+  } CASES[] = {
+      {"f 1 2 3\n", true},
+      {"f 1/1/1 2/2/1 3/1/1\r\n", true},
+      {"f 1//1 2//1 3//1\n", true},
+      {"f -3/-2/-1 -2/-1/-1 -1/-1/-1\n", true},
+      {"f 1 2 10000000\n", false},    // past the positions
+      {"f 1 2 4\n", false},
+      {"f 1/3 2/1 3/1\n", false},     // past the texture coordinates
+      {"f 1//2 2//1 3//1\n", false},  // past the normals
+      {"f -4 -2 -1\n", false},        // before the first position
+      {"f 1/-3 2/1 3/1\n", false},
+      {"f 0 1 2\n", false},           // OBJ counts from 1
+      {"f 1/0 2/1 3/1\n", false},
+      {"f 1 2 x\n", false},
+      {"f 1/1/1/1 2 3\n", false},
+  };
+  for (const Case& c : CASES) EXPECT_EQ(ObjIndicesOk((lists + c.faces).c_str()), c.ok) << c.faces;
+  // A negative index counts back from what was read before its face, not from the file's end.
+  EXPECT_FALSE(ObjIndicesOk("v 0 0 0\nf -1 -2 -1\nv 1 0 0\nv 0 1 0\n"));
+  // Only "v" followed by a blank adds a position, as for the loader.
+  EXPECT_FALSE(ObjIndicesOk("v 0 0 0\nv 1 0 0\nv\nf 1 2 3\n"));
+  EXPECT_TRUE(ObjIndicesOk("# no faces\n"));
+  EXPECT_FALSE(ObjIndicesOk(nullptr));
+}
+
+TEST_F(InTempDir, ABrokenObjFileLeavesItsRowToThePrimitive) {
+  fs::create_directories("models");
+  FILE* f = std::fopen("models/crate.obj", "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 10000000\n", f);
+  std::fclose(f);
+  LoadModels();
+  EXPECT_FALSE(MDL[Mdl::Crate].ok);
+  EXPECT_FALSE(DrawMdlBox(Mdl::Crate, {0, 0, 0}, {1, 1, 1}));
+}
+
 static BoundingBox Transformed(BoundingBox b, Matrix m) {
   Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
   for (int k = 0; k < 8; k++) {

@@ -82,6 +82,27 @@ TEST(Fonts, WrapBreaksByCharacterAndLineFeed) {
   }
 }
 
+TEST(Fonts, FitTextCutsWholeCharactersAndEndsWithAnEllipsis) {
+  struct Case {
+    std::string text;
+    float maxWidth;
+    std::string want;
+  } cases[] = {
+      {"abc", 30, "abc"},                    // fits exactly: whole
+      {"abcd", 30, "ab…"},                   // the ellipsis counts toward the width
+      {"Зуббик Синий", 50, "Зубб…"},         // Cyrillic letters stay whole
+      {"ab  cdef", 50, "ab…"},               // no blanks left before the ellipsis
+      {"", 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::string got = FitText(c.text, c.maxWidth, 16, TenPerChar);
+    EXPECT_EQ(got, c.want) << c.text;
+    if (!c.text.empty()) {
+      EXPECT_LE(TenPerChar(got, 16), c.maxWidth) << c.text;
+    }
+  }
+}
+
 TEST(Widgets, IdMixesPositionAndWidthButNotHeight) {
   struct Case {
     Rectangle r;

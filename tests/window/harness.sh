@@ -10,6 +10,9 @@ KV_WMCLOSE=${KV_WMCLOSE:-}
 KV_ARTIFACTS=${KV_ARTIFACTS:-/tmp/kv-artifacts}
 KV_LIMIT=${KV_LIMIT:-240}  # seconds of wall clock after which a wait counts as hung
 KV_FAILS=0
+# tesseract's worker threads spin on a busy machine: one page took a minute instead of a second.
+export OMP_THREAD_LIMIT=1
+KV_TEST=${KV_TEST:-$(basename "$0" .sh)}
 
 kv_log() { printf '[%s] %s\n' "${KV_TEST:-window}" "$*"; }
 kv_fail() {
@@ -21,35 +24,60 @@ kv_check() {  # kv_check "what" command...
   if "$@"; then kv_log "ok: $what"; else kv_fail "$what"; fi
 }
 
-# kv_start [VAR=value ...]: Xvfb, a fresh working directory, the game; waits for its window.
-kv_start() {
-  KV_TEST=${KV_TEST:-$(basename "$0" .sh)}
-  [ -x "$KV_GAME" ] || { kv_log "no game binary (KV_GAME=$KV_GAME)"; exit 1; }
-  mkdir -p "$KV_ARTIFACTS"
-  KV_DIR=$(mktemp -d /tmp/kv-window.XXXXXX)
-  # Xvfb picks the free display itself and names it once it accepts clients: tests started
-  # side by side (ctest -j) cannot pick the same one.
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$KV_DIR/display" >"$KV_DIR/xvfb.log" 2>&1 &
-  KV_XVFB=$!
-  local i n=""
-  for i in $(seq 1 100); do
-    n=$(head -n 1 "$KV_DIR/display" 2>/dev/null)
-    [ -n "$n" ] && break
-    sleep 0.1
+# kv_xvfb: starts a private X server and waits until it really answers; a server that dies or
+# stays silent is replaced (three tries). Xvfb picks the free display itself (-displayfd) so tests
+# started side by side (ctest -j) cannot pick the same one; the number is only trusted once a
+# client has talked to that server, and its socket file (which a game in a private network
+# namespace needs) is there.
+kv_xvfb() {
+  local try i n ok
+  for try in 1 2 3; do
+    : >"$KV_DIR/display"
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$KV_DIR/display" >>"$KV_DIR/xvfb.log" 2>&1 &
+    KV_XVFB=$!
+    n="" ok=""
+    for i in $(seq 1 400); do
+      kill -0 "$KV_XVFB" 2>/dev/null || break
+      [ -z "$n" ] && n=$(head -n 1 "$KV_DIR/display" 2>/dev/null | tr -cd 0-9)
+      if [ -n "$n" ] && [ -S "/tmp/.X11-unix/X$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then
+        ok=1; break
+      fi
+      sleep 0.05
+    done
+    if [ -n "$ok" ]; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+    kv_log "X server attempt $try failed (display '${n}'), trying again"
+    kill "$KV_XVFB" 2>/dev/null; wait "$KV_XVFB" 2>/dev/null
+    KV_XVFB=""
   done
-  [ -n "$n" ] || { kv_log "no X display"; exit 1; }
-  # On a loaded machine a client may still be turned away just after that: wait until one gets in.
-  for i in $(seq 1 100); do
-    xdpyinfo -display ":$n" >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  export DISPLAY=":$n"
-  trap kv_cleanup EXIT
-  kv_launch "$@"
+  return 1
 }
 
-# kv_launch [VAR=value ...]: the game in a fresh working directory (seeded from KV_SEED_DIR) on
-# the display kv_start opened; waits for its window. After kv_close it starts the game again.
+# kv_start [VAR=value ...]: Xvfb, a fresh working directory, the game; waits for its window. A
+# second call after kv_close runs the game again on the same X server.
+kv_start() {
+  [ -x "$KV_GAME" ] || { kv_log "no game binary (KV_GAME=$KV_GAME)"; exit 1; }
+  mkdir -p "$KV_ARTIFACTS"
+  if [ -z "${KV_DIR:-}" ]; then
+    KV_DIR=$(mktemp -d /tmp/kv-window.XXXXXX)
+    trap kv_cleanup EXIT
+  fi
+  if [ -z "${KV_XVFB:-}" ] || ! kill -0 "$KV_XVFB" 2>/dev/null; then
+    kv_xvfb || { kv_log "no X display"; KV_FAILS=$((KV_FAILS + 1)); exit 1; }
+  fi
+  # A game that cannot reach the display it was given gets one more try on a new server.
+  kv_launch "$@" && return 0
+  grep -q "Failed to open display" "$KV_DIR/game.log" 2>/dev/null || { KV_FAILS=$((KV_FAILS + 1)); exit 1; }
+  kv_log "the game could not open $DISPLAY; starting a new X server"
+  cp "$KV_DIR/game.log" "$KV_ARTIFACTS/${KV_TEST}-game-first.log" 2>/dev/null
+  kill "$KV_XVFB" 2>/dev/null; wait "$KV_XVFB" 2>/dev/null
+  kv_xvfb || { kv_log "no X display"; KV_FAILS=$((KV_FAILS + 1)); exit 1; }
+  kv_launch "$@" || { KV_FAILS=$((KV_FAILS + 1)); exit 1; }
+}
+
+# The game in a fresh working directory; false when it ended before its window appeared.
 kv_launch() {
   rm -rf "$KV_DIR/work"
   mkdir -p "$KV_DIR/work"
@@ -69,21 +97,28 @@ kv_launch() {
   local t0=$SECONDS
   while [ -z "$KV_WIN" ]; do
     KV_WIN=$(xdotool search --name '^Kelvadra$' 2>/dev/null | head -n 1)
-    if ! kill -0 "$KV_PID" 2>/dev/null; then
-      kv_log "game exited before its window appeared"; tail -20 "$KV_DIR/game.log"; exit 1
+    if [ -z "$KV_WIN" ] && ! kill -0 "$KV_PID" 2>/dev/null; then
+      kv_log "game exited before its window appeared"; tail -20 "$KV_DIR/game.log"
+      KV_PID=""
+      return 1
     fi
-    [ $((SECONDS - t0)) -gt "$KV_LIMIT" ] && { kv_log "no window"; exit 1; }
+    [ $((SECONDS - t0)) -gt "$KV_LIMIT" ] && { kv_fail "no window"; exit 1; }
     [ -z "$KV_WIN" ] && sleep 0.2
   done
   kv_wait_frames 3
   xdotool windowfocus --sync "$KV_WIN" 2>/dev/null || true
+  eval "$(xdotool getwindowgeometry --shell "$KV_WIN" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
+  KV_CX=$(( ${WIDTH:-1280} / 2 )) KV_CY=$(( ${HEIGHT:-720} / 2 ))
+  return 0
 }
 
 kv_cleanup() {
+  local rc=$?
   [ -n "${KV_PID:-}" ] && kill "$KV_PID" 2>/dev/null && wait "$KV_PID" 2>/dev/null
   [ -n "${KV_XVFB:-}" ] && kill "$KV_XVFB" 2>/dev/null && wait "$KV_XVFB" 2>/dev/null
-  if [ "${KV_FAILS:-0}" -gt 0 ] && [ -f "${KV_DIR:-}/game.log" ]; then
+  if [ "${KV_FAILS:-0}" -gt 0 ] || [ "$rc" -ne 0 ]; then
     cp "$KV_DIR/game.log" "$KV_ARTIFACTS/${KV_TEST}-game.log" 2>/dev/null
+    cp "$KV_DIR/xvfb.log" "$KV_ARTIFACTS/${KV_TEST}-xvfb.log" 2>/dev/null
   fi
   [ -n "${KV_DIR:-}" ] && rm -rf "$KV_DIR"
 }
@@ -138,7 +173,12 @@ kv_key() {
 kv_keydown() { xdotool keydown "$1"; }
 kv_keyup() { xdotool keyup "$1"; }
 kv_move() { xdotool mousemove --window "$KV_WIN" "$1" "$2"; }
-kv_move_rel() { xdotool mousemove_relative -- "$1" "$2"; }
+# A relative move starts from the window's centre: the grabbed pointer is not re-centred under
+# Xvfb, and motion past the screen's edge would be lost. The warp itself turns nothing.
+kv_move_rel() {
+  xdotool mousemove --window "$KV_WIN" "${KV_CX:-640}" "${KV_CY:-360}"
+  xdotool mousemove_relative -- "$1" "$2"
+}
 kv_click() {  # kv_click x y [button]
   kv_move "$1" "$2"; kv_wait_frames 2
   xdotool mousedown "${3:-1}"; kv_wait_frames 2; xdotool mouseup "${3:-1}"; kv_wait_frames 1

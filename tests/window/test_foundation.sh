@@ -1,7 +1,17 @@
 #!/usr/bin/env bash
-# The window opens at 1280x720 titled Kelvadra on the main menu; Esc does not close it; Enter
-# enters play; closing the window ends the game with status 0.
+# Without a display the game ends with a message; with one, the window opens at 1280x720 titled
+# Kelvadra on the main menu; Esc does not close it; Enter enters play; closing the window ends
+# the game with status 0.
 . "$(dirname "$0")/harness.sh"
+
+# Without a display the game says so in one line and ends with a failure status, not a crash.
+nodisp=$(mktemp -d /tmp/kv-nodisplay.XXXXXX)
+(cd "$nodisp" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$KV_GAME" >out.log 2>err.log)
+rc=$?
+kv_check "a start without a display fails with status 1 (got $rc)" test "$rc" = 1
+kv_check "it says that there is no display" grep -qx "no display / OpenGL 3.3 not available" "$nodisp/err.log"
+rm -rf "$nodisp"
+
 kv_start
 
 geo=$(xdotool getwindowgeometry "$KV_WIN" | awk '/Geometry/ {print $2}')

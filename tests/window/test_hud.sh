@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # In play the HUD shows: the task panel and the hotbar in real Cyrillic glyphs, the hint line
-# over the giant computer, an energy bar that shrinks while sprinting, and a toast that stays
-# 4.5 s of game time.
+# over the giant computer, an energy bar that shrinks while sprinting, a toast that stays 4.5 s
+# of game time, and a player card whose lines end inside it.
 . "$(dirname "$0")/harness.sh"
 export LC_ALL=C.UTF-8
 
@@ -69,6 +69,21 @@ px=$(kv_pixel "$hud" 327 670)
 kv_check "the selected hotbar tile is outlined in cyan (got $px)" awk -F, -v s="$px" 'BEGIN{split(s,c,","); exit !(c[1] < 90 && c[3] > 180)}'
 kv_check "the superpowers button shows off (got $(kv_pixel "$hud" 1010 685))" at_least $((200 - $(red_of "$hud" 1010 685))) 1
 kv_check "the crosshair is white with nothing aimed at" test -z "$(locked_on "$hud" && echo locked)"
+# The player card ends 12 px from the right edge; its lines are cut to fit, so right of it the
+# picture is the scene alone, as on the pause screen, which draws no HUD over the same view.
+kv_key Escape
+kv_wait_screen 2
+kv_wait_frames 3
+paused=$(kv_shot paused)
+strip() { convert "$1" -crop "$2" +repage "$KV_DIR/$3.png"; echo "$KV_DIR/$3.png"; }
+past=$(kv_diff_share "$(strip "$hud" 12x56+1268+12 hud-past)" "$(strip "$paused" 12x56+1268+12 paused-past)")
+kv_check "nothing of the player card is drawn past its right edge (differs by $past)" \
+  awk -v d="$past" 'BEGIN{exit !(d < 0.01)}'
+kv_check "the player card is drawn" kv_differ "$(strip "$hud" 200x56+1060+12 hud-card)" "$(strip "$paused" 200x56+1060+12 paused-card)" 0.05
+kv_key Escape
+kv_wait_screen 1
+kv_wait_frames 3
+
 full=$(fill_end "$hud")
 kv_log "energy fill ends at x $full"
 kv_check "a full energy bar fills its track (end at $full)" at_least "$full" 755
@@ -99,21 +114,24 @@ kv_check "the crosshair turns cyan on the giant computer" test -n "$locked"
 kv_check "the hint line over the giant computer reads as Cyrillic" at_least "$(cyr_count "$seen")" 6
 kv_check "the hint line shows no missing-glyph marks" has_no_question_mark "$seen"
 
-# The superpowers switch raises a toast under the task panel for 4.5 s of game time.
-kv_key b
+# The superpowers switch raises a toast under the task panel for 4.5 s of game time. The toast
+# is raised between these two clock readings: "still there" counts from the earlier one and
+# "gone" from the later one, and the pictures are taken before any slow reading of them.
 t0=$(kv_gametime)
+kv_key b
+t1=$(kv_gametime)
 kv_wait_frames 3
 on=$(kv_shot toast)
+wait_game_since "$t0" 2.5
+still=$(kv_shot toast-2s)
+wait_game_since "$t1" 4.6
+gone=$(kv_shot toast-gone)
 kv_check "B switches the superpowers button on (got $(kv_pixel "$on" 1010 685))" at_least "$(red_of "$on" 1010 685)" 200
 toast=$(kv_ocr "$on" 700x34+10+220)
 kv_log "toast reads: $toast"
 kv_check "a toast appears under the task panel" grep -q "Суперсилы" <<<"$toast"
 kv_check "the toast's colour bar is drawn (got $(kv_pixel "$on" 21 236))" at_least "$(red_of "$on" 21 236)" 200
-wait_game_since "$t0" 2.5
-still=$(kv_shot toast-2s)
 kv_check "the toast is still there after 2.5 s" at_least "$(red_of "$still" 21 236)" 200
-wait_game_since "$t0" 4.6
-gone=$(kv_shot toast-gone)
 after=$(kv_ocr "$gone" 700x34+10+220)
 kv_check "the toast has gone after 4.5 s (reads: $after)" test "$(red_of "$gone" 21 236)" -lt 120
 kv_check "nothing is left of the toast's text" at_least $((3 - $(cyr_count "$after"))) 0

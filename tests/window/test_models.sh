@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Optional model files: a crate model in the models folder replaces the primitive crates, fitted
-# into their boxes; a broken model file is passed over without harm.
+# into their boxes; a broken model file is passed over without harm, and a crate file whose
+# faces index past its lists leaves the primitive crates.
 . "$(dirname "$0")/harness.sh"
 # Unlit colours are exact, and the door behind the crates is only a few levels away from their wood.
 KV_FUZZ=0.5%
@@ -51,4 +52,24 @@ kv_check "the game still runs" kv_alive
 
 kv_close
 kv_check "the game exits cleanly (got $KV_RC)" test "$KV_RC" = 0
+
+# Again on the same display with a crate file whose face points past its three positions: the
+# file is refused and the primitive crates stand in their place.
+seed=$(mktemp -d /tmp/kv-models-seed.XXXXXX)
+mkdir -p "$seed/models"
+printf 'niceGfx 0\nshadows 0\nheadBob 0\n' >"$seed/settings.cfg"
+printf 'v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 10000000\n' >"$seed/models/crate.obj"
+KV_SEED_DIR=$seed kv_start
+rm -rf "$seed"
+kv_key Return
+kv_check "a solo game starts with a crate file that indexes past its lists" kv_wait_screen 1
+kv_wait_frames 10
+YAW=$(awk 'BEGIN{printf "%.7f", atan2(-13, -5)}') PITCH=-0.15 EX=13 EY=1.7 EZ=5
+walk 0 2 13 0 11.5
+look "$(yaw_to -21.4 18)" -0.15
+view=$(kv_shot crates-broken)
+kv_check "the primitive crates are drawn (+X face 120,86,51)" has "$view" 120,86,51 0.005 $crates
+kv_check "no crate model is drawn" none "$view" 255,0,255 $crates
+kv_close
+kv_check "the game exits cleanly after the broken file (got $KV_RC)" test "$KV_RC" = 0
 kv_finish

@@ -12,7 +12,7 @@ KV_SEED_DIR=$(mktemp -d)
 printf 'niceGfx 0\n' >"$KV_SEED_DIR/settings.cfg"
 for s in 0 1 2 3 4 5 6 7; do
   printf '%s\nМастер\n127.0.0.1\n\n' "$s" >"$KV_SEED_DIR/player.cfg"
-  if [ "$s" = 0 ]; then kv_start; else kv_launch; fi
+  kv_start
   kv_key Return
   kv_wait_screen 1 || kv_fail "skin $s: Enter starts a solo game"
   kv_key v

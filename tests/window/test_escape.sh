@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Screens that are not built yet never trap the player: P (the admin panel) and E at the
+# chalkboard each open their screen, and Esc returns to play. On the way, a full turn made of
+# long relative mouse moves brings the view back where it started, so no motion was lost.
+. "$(dirname "$0")/harness.sh"
+. "$(dirname "$0")/look.sh"
+
+seed=$(mktemp -d /tmp/kv-escape-seed.XXXXXX)
+printf 'niceGfx 0\nshadows 0\nheadBob 0\n' >"$seed/settings.cfg"
+KV_SEED_DIR=$seed kv_start
+rm -rf "$seed"
+
+kv_key Return
+kv_check "Enter starts a solo game" kv_wait_screen 1
+kv_wait_frames 10
+
+kv_key p
+kv_check "P opens the admin panel's screen" kv_wait_screen 12
+kv_key Escape
+kv_check "Esc on the admin panel returns to play" kv_wait_screen 1
+
+# A full turn to the right in 150-pixel moves, far more than the screen is wide.
+FULL=$(awk -v k="$K" -v pi="$PI" 'BEGIN{printf "%d", 2 * pi / k + 0.5}')
+start=$(kv_shot turn-start)
+left=$FULL half=""
+while [ "$left" -gt 0 ]; do
+  step=150; [ "$left" -lt 150 ] && step=$left
+  kv_move_rel "$step" 0
+  kv_wait_frames 2
+  left=$((left - step))
+  [ -z "$half" ] && [ "$left" -le $((FULL / 2)) ] && { kv_wait_frames 2; half=$(kv_shot turn-half); }
+done
+kv_wait_frames 3
+round=$(kv_shot turn-full)
+kv_check "half way round the view faces elsewhere" kv_differ "$start" "$half" 0.2
+d=$(kv_diff_share "$start" "$round")
+kv_check "a full turn of $FULL pixels faces where it started (differs by $d)" \
+  awk -v d="$d" 'BEGIN{exit !(d < 0.02)}'
+
+# To the chalkboard: -x along z 5 until the giant computer stops the player, then +z between the
+# school desks until the teacher's desk does, and turn onto the board.
+walk "$(awk -v p="$PI" 'BEGIN{print -p/2}')" 10 4.45 0 5
+walk 0 9 4.45 0 26.75
+aim 0 2.9 29.85
+kv_key e
+kv_check "E at the chalkboard opens its editor's screen" kv_wait_screen 15
+kv_key Escape
+kv_check "Esc on the chalkboard returns to play" kv_wait_screen 1
+kv_check "the game still runs" kv_alive
+
+kv_close
+kv_check "the game exits cleanly (got $KV_RC)" test "$KV_RC" = 0
+kv_finish

@@ -244,7 +244,7 @@ static void OffscreenPictures(bool menuCam) {
   if (os.app == AppId::Racing)
     RenderRace3D(race);
   else if (os.app == AppId::TypingRace)
-    RenderRace3D(typing);
+    RenderRace3D(typing.race);
   RenderBoard(screen == Screen::Chalkboard && std::fmod(gTime, 1.0) < 0.5);
   RenderMonitor((float)gTime);
   if (!IsFullWindow(screen)) RenderShadowMap(!menuCam);

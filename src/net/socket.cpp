@@ -69,6 +69,33 @@ int SockConnectDone(Socket s) {
   return 0;
 }
 
+// The probe's blocking calls. A receive time-out shows as WSAETIMEDOUT, and a datagram longer
+// than the buffer as WSAEMSGSIZE with the buffer filled.
+static bool TimedOut(int e) { return e == WSAETIMEDOUT || e == WSAEWOULDBLOCK; }
+static bool Truncated(int e) { return e == WSAEMSGSIZE; }
+
+static bool Blocking(Socket s) {
+  u_long off = 0;
+  return ioctlsocket((RawSocket)s, FIONBIO, &off) == 0;
+}
+
+static bool WaitConnected(Socket s, int ms) {
+  fd_set w, x;
+  FD_ZERO(&w);
+  FD_ZERO(&x);
+  FD_SET((RawSocket)s, &w);
+  FD_SET((RawSocket)s, &x);
+  timeval t{ms / 1000, (ms % 1000) * 1000};
+  if (select(0, nullptr, &w, &x, &t) <= 0) return false;
+  return !FD_ISSET((RawSocket)s, &x) && FD_ISSET((RawSocket)s, &w);
+}
+
+// Winsock takes its time-outs as DWORD milliseconds.
+static void Timeout(Socket s, int option, int ms) {
+  DWORD v = (DWORD)ms;
+  setsockopt((RawSocket)s, SOL_SOCKET, option, (const char*)&v, sizeof v);
+}
+
 std::vector<std::string> SockLocalAddresses() {
   std::vector<std::string> list;
   char name[256];
@@ -130,6 +157,36 @@ int SockConnectDone(Socket s) {
   if (getsockopt((RawSocket)s, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) return -1;
   if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return -1;
   return (p.revents & POLLOUT) ? 1 : 0;
+}
+
+// The probe's blocking calls: a receive time-out shows as EAGAIN; a longer datagram is cut silently.
+static bool TimedOut(int e) { return WouldBlock(e); }
+static bool Truncated(int) { return false; }
+
+static bool Blocking(Socket s) {
+  int flags = fcntl((RawSocket)s, F_GETFL, 0);
+  return flags >= 0 && fcntl((RawSocket)s, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+static bool WaitConnected(Socket s, int ms) {
+  std::uint64_t end = MonoMs() + (std::uint64_t)ms;
+  for (;;) {
+    std::uint64_t now = MonoMs();
+    pollfd p{(RawSocket)s, POLLOUT, 0};
+    int r = poll(&p, 1, now >= end ? 0 : (int)(end - now));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    int err = 0;
+    socklen_t len = sizeof err;
+    if (getsockopt((RawSocket)s, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) return false;
+    return (p.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0;
+  }
+}
+
+// Linux takes its time-outs as a timeval.
+static void Timeout(Socket s, int option, int ms) {
+  timeval t{ms / 1000, (ms % 1000) * 1000};
+  setsockopt((RawSocket)s, SOL_SOCKET, option, &t, sizeof t);
 }
 
 // The host name resolves only to 127.0.1.1 on Debian; the interfaces know the real addresses.
@@ -244,5 +301,61 @@ int SockRecv(Socket s, char* buf, int n) {
 }
 
 void SockShutdownSend(Socket s) { shutdown((RawSocket)s, SHUT_SEND); }
+
+bool SockConnectWithin(Socket s, const SockAddr& to, int ms) {
+  if (!SockNonBlocking(s)) return false;
+  sockaddr_in a = Address(to.ip, to.port);
+  bool ok = connect((RawSocket)s, (const sockaddr*)&a, sizeof a) == 0 ||
+            (ConnectUnderWay(LastError()) && WaitConnected(s, ms));
+  return ok && Blocking(s);
+}
+
+void SockSendTimeout(Socket s, int ms) { Timeout(s, SO_SNDTIMEO, ms); }
+void SockRecvTimeout(Socket s, int ms) { Timeout(s, SO_RCVTIMEO, ms); }
+
+bool SockLocalAddress(Socket s, std::string& ip) {
+  sockaddr_in a{};
+  socklen_t len = sizeof a;
+  if (getsockname((RawSocket)s, (sockaddr*)&a, &len) != 0) return false;
+  char text[64];
+  if (!inet_ntop(AF_INET, &a.sin_addr, text, sizeof text)) return false;
+  ip = text;
+  return true;
+}
+
+Socket SockOpenUdp() {
+  RawSocket s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+#ifdef _WIN32
+  if (s == INVALID_SOCKET) return NO_SOCKET;
+#else
+  if (s < 0) return NO_SOCKET;
+#endif
+  return (Socket)s;
+}
+
+int SockSendTo(Socket s, const char* data, int n, const SockAddr& to) {
+  sockaddr_in a = Address(to.ip, to.port);
+  for (;;) {
+    auto r = sendto((RawSocket)s, data, n, SEND_FLAGS, (const sockaddr*)&a, sizeof a);
+    if (r >= 0) return (int)r;
+    if (!Interrupted(LastError())) return SOCK_FAIL;
+  }
+}
+
+int SockRecvFrom(Socket s, char* buf, int n, std::string& fromIp) {
+  for (;;) {
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    auto r = recvfrom((RawSocket)s, buf, n, 0, (sockaddr*)&a, &len);
+    int e = r < 0 ? LastError() : 0;
+    if (r >= 0 || Truncated(e)) {
+      char text[64];
+      fromIp = inet_ntop(AF_INET, &a.sin_addr, text, sizeof text) ? text : "";
+      return r >= 0 ? (int)r : n;
+    }
+    if (Interrupted(e)) continue;
+    return TimedOut(e) ? SOCK_AGAIN : SOCK_FAIL;
+  }
+}
 
 }  // namespace net

@@ -49,6 +49,16 @@ int SockConnectDone(Socket s);
 int SockSend(Socket s, const char* data, int n);  // bytes sent, SOCK_AGAIN or SOCK_FAIL
 int SockRecv(Socket s, char* buf, int n);         // bytes read, 0 closed, SOCK_AGAIN or SOCK_FAIL
 void SockShutdownSend(Socket s);
+// Blocking sockets for the internet probe: a TCP connect that waits at most a given time, time-outs
+// on blocking sends and receives, and UDP datagrams (multicast sends included).
+bool SockConnectWithin(Socket s, const SockAddr& to, int ms);  // the socket stays blocking
+void SockSendTimeout(Socket s, int ms);
+void SockRecvTimeout(Socket s, int ms);
+bool SockLocalAddress(Socket s, std::string& ip);  // this end's dotted address
+Socket SockOpenUdp();
+int SockSendTo(Socket s, const char* data, int n, const SockAddr& to);  // bytes sent or SOCK_FAIL
+// One datagram: bytes read, SOCK_AGAIN when the receive time-out passed, SOCK_FAIL.
+int SockRecvFrom(Socket s, char* buf, int n, std::string& fromIp);
 // The machine's IPv4 addresses as dotted text, as the system lists them (loopback included).
 std::vector<std::string> SockLocalAddresses();
 

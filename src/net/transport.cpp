@@ -1,5 +1,6 @@
 // The TCP transport: hosting, joining, framing, kicks and the local addresses, moved once a frame.
 #include "net/transport.h"
+#include "net/probe.h"
 #include <algorithm>
 
 namespace net {
@@ -23,7 +24,9 @@ bool Startup() {
 
 void Shutdown() {
   Close();
-  if (started) SockCleanup();
+  // A probe still on the wire must be done before the socket library goes.
+  bool probeEnded = EndInternet(PROBE_EXIT_WAIT_MS);
+  if (started && probeEnded) SockCleanup();
   started = false;
 }
 

@@ -1,0 +1,170 @@
+// settings.cfg and player.cfg as a damaged disk or a careless hand leaves them: cut short,
+// binary, enormous, a directory in the file's place, unreadable or unwritable, no final line
+// feed. Each read keeps or sets the documented values and returns.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include "core/settings.h"
+
+namespace {
+class Malformed : public ::testing::Test {
+ protected:
+  std::string dir;
+  char old[4096];
+  void SetUp() override {
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    char tmpl[] = "/tmp/kv-malformed-XXXXXX";
+    dir = mkdtemp(tmpl);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+  }
+  void TearDown() override {
+    ASSERT_EQ(chdir(old), 0);
+    std::system(("rm -rf " + dir).c_str());
+  }
+  static void Defaults() {
+    gSet = GameSettings{};
+    gSkin = 0;
+    gName = "Прежний";
+    lastIp = "127.0.0.1";
+    gToken = "old-token-0123456789";
+  }
+  static std::string Read(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+};
+
+void Put(const char* name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
+
+// A valid first line, then one line of 100 MB with no blank in it.
+void Enormous(const char* name, const std::string& head) {
+  std::ofstream out(name, std::ios::binary);
+  out << head;
+  std::string block(1 << 20, 'A');
+  for (int i = 0; i < 100; i++) out << block;
+}
+
+const std::string BINARY = [] {
+  std::string b("\x89PNG\r\n\x1a\n", 8);
+  for (int i = 0; i < 256; i++) b += (char)i;
+  return b;
+}();
+
+// Permission bits do not stop root: as root the checks run as the unprivileged user "nobody"
+// (the effective id only, so root comes back afterwards).
+struct AsNobody {
+  bool ok = true;
+  bool was = false;
+  explicit AsNobody(const std::string& dir) {
+    if (geteuid() != 0) return;
+    was = true;
+    ok = chmod(dir.c_str(), 0777) == 0 && seteuid(65534) == 0;
+  }
+  ~AsNobody() {
+    if (was && geteuid() != 0) {
+      EXPECT_EQ(seteuid(0), 0);
+    }
+  }
+};
+}  // namespace
+
+TEST_F(Malformed, SettingsFile) {
+  struct Row {
+    const char* what;
+    std::function<void()> make;
+    float sens, fov;
+    bool shadows;
+  } rows[] = {
+      {"cut inside a key", [] { Put("settings.cfg", "sens 0.7\nfov 90\nsha"); }, 0.7f, 90, true},
+      {"cut after a key", [] { Put("settings.cfg", "sens 0.7\nshadows"); }, 0.7f, 75, true},
+      {"binary", [] { Put("settings.cfg", BINARY); }, 0.4f, 75, true},
+      {"100 MB line", [] { Enormous("settings.cfg", "fov 90\n"); }, 0.4f, 90, true},
+      {"no final line feed", [] { Put("settings.cfg", "sens 0.7\nshadows 0"); }, 0.7f, 75, false},
+      {"a directory", [] { ASSERT_EQ(mkdir("settings.cfg", 0755), 0); }, 0.4f, 75, true},
+  };
+  for (const Row& r : rows) {
+    std::system("rm -rf settings.cfg");
+    r.make();
+    Defaults();
+    LoadSettings();
+    EXPECT_FLOAT_EQ(gSet.sens, r.sens) << r.what;
+    EXPECT_FLOAT_EQ(gSet.fov, r.fov) << r.what;
+    EXPECT_EQ(gSet.shadows, r.shadows) << r.what;
+    EXPECT_FLOAT_EQ(gSet.bright, 1.0f) << r.what;
+    EXPECT_TRUE(gSet.headBob) << r.what;
+  }
+}
+
+TEST_F(Malformed, ProfileFile) {
+  const std::string a255(255, 'A');
+  struct Row {
+    const char* what;
+    std::function<void()> make;
+    int skin;
+    std::string name, ip, token;
+  } rows[] = {
+      // Missing lines keep what the statics held.
+      {"cut inside the name", [] { Put("player.cfg", "3\nМас"); }, 3, "Мас", "127.0.0.1", "old-token-0123456789"},
+      {"cut inside the skin", [] { Put("player.cfg", "6"); }, 6, "Прежний", "127.0.0.1", "old-token-0123456789"},
+      // The third line starts with a NUL, so it reads empty; the fourth is bytes 11..255.
+      {"binary", [] { Put("player.cfg", BINARY); }, 0, "\x1a", "127.0.0.1", BINARY.substr(8 + 11)},
+      {"100 MB line", [] { Enormous("player.cfg", "5\n"); }, 5, a255, a255, a255},
+      {"no final line feed", [] { Put("player.cfg", "2\nКот\n10.0.0.5\nabcdef0123456789"); }, 2, "Кот",
+       "10.0.0.5", "abcdef0123456789"},
+      {"a directory", [] { ASSERT_EQ(mkdir("player.cfg", 0755), 0); }, 0, "Прежний", "127.0.0.1",
+       "old-token-0123456789"},
+  };
+  for (Row& r : rows) {
+    std::system("rm -rf player.cfg");
+    r.make();
+    Defaults();
+    LoadProfile();
+    EXPECT_EQ(gSkin, r.skin) << r.what;
+    EXPECT_EQ(gName, r.name) << r.what;
+    EXPECT_EQ(lastIp, r.ip) << r.what;
+    EXPECT_EQ(gToken, r.token) << r.what;
+  }
+}
+
+TEST_F(Malformed, NoPermissionToReadOrWrite) {
+  Put("settings.cfg", "sens 0.9\nfov 100\nshadows 0\n");
+  Put("player.cfg", "4\nКот\n10.0.0.9\nabcdef0123456789\n");
+  ASSERT_EQ(chmod("settings.cfg", 0), 0);
+  ASSERT_EQ(chmod("player.cfg", 0), 0);
+  {
+    AsNobody nobody(dir);
+    if (!nobody.ok) GTEST_SKIP() << "running as root and cannot act as the user nobody";
+    Defaults();
+    LoadSettings();
+    LoadProfile();
+    EXPECT_FLOAT_EQ(gSet.sens, 0.4f);
+    EXPECT_TRUE(gSet.shadows);
+    EXPECT_EQ(gSkin, 0);
+    EXPECT_EQ(gName, "Прежний");
+    EXPECT_EQ(gToken, "old-token-0123456789");
+    // Writing where it may not: nothing is written, nothing breaks, the statics stay.
+    gName = "Новый";
+    SaveProfile();
+    EXPECT_EQ(gName, "Новый");
+  }
+  EXPECT_EQ(Read("player.cfg"), "4\nКот\n10.0.0.9\nabcdef0123456789\n");
+}
+
+TEST_F(Malformed, ADirectoryWhereTheProfileIsSaved) {
+  ASSERT_EQ(mkdir("player.cfg", 0755), 0);
+  Put("player.cfg/keep", "x");
+  Defaults();
+  SaveProfile();
+  struct stat st;
+  ASSERT_EQ(stat("player.cfg", &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(Read("player.cfg/keep"), "x");
+  EXPECT_EQ(gToken, "old-token-0123456789");
+}

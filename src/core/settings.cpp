@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "core/osrandom.h"
 #include "raylib.h"
 
 GameSettings gSet;
@@ -65,10 +66,22 @@ void SaveProfile() {
   std::fclose(f);
 }
 
+// Every host refuses a token it cannot keep (too long, a blank or a byte outside printable ASCII).
+static bool TokenUsable(const std::string& t) {
+  if (t.size() < 16 || t.size() > 64) return false;
+  for (unsigned char ch : t)
+    if (ch < 33 || ch > 126) return false;
+  return true;
+}
+
+// The digits come from the system's random source, so two installs started in the same second
+// never share a token; only when that source fails does the game's generator stand in.
 void EnsureToken() {
-  if (gToken.size() >= 16) return;
+  if (TokenUsable(gToken)) return;
   static const char HEX[] = "0123456789abcdef";
+  unsigned char bytes[24];
+  bool os = OsRandomBytes(bytes, sizeof bytes);
   gToken.clear();
-  for (int i = 0; i < 24; i++) gToken += HEX[GetRandomValue(0, 15)];
+  for (unsigned char b : bytes) gToken += HEX[os ? (b & 15) : GetRandomValue(0, 15)];
   SaveProfile();
 }

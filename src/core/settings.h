@@ -23,5 +23,6 @@ extern std::string gToken;
 void LoadSettings();
 void LoadProfile();
 void SaveProfile();
-// Start-up: a token shorter than 16 characters is replaced and the profile saved.
+// Start-up: a token shorter than 16 or longer than 64 bytes, or with a byte outside 33..126, is
+// replaced by 24 fresh hexadecimal digits and the profile saved.
 void EnsureToken();

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include "core/settings.h"
+#include "raylib.h"
 
 namespace {
 // Each test runs in a fresh working directory with the records at their defaults.
@@ -86,6 +88,8 @@ TEST_F(Files, ProfileLines) {
     {"-3\n\n\n", 0, "", "127.0.0.1", ""},
     {"5\r\nАня\r\n192.168.1.9\r\ntok\r\n", 5, "Аня", "192.168.1.9", "tok"},
     {"x\n", 0, "", "127.0.0.1", ""},
+    {"99999999999999999999999\n", 7, "", "127.0.0.1", ""},  // saturates, never wraps
+    {"-99999999999999999999999\n", 0, "", "127.0.0.1", ""},
   };
   for (const Case& c : cases) {
     gSkin = 3;
@@ -134,9 +138,18 @@ TEST_F(Files, ProfileRoundTripsInItsFormat) {
   EXPECT_EQ(gName, "Винтик");
 }
 
-TEST_F(Files, ShortTokensAreReplacedAndSaved) {
-  struct Case { const char* token; bool kept; } cases[] = {
-    {"", false}, {"123456789012345", false}, {"0123456789abcdef", true}, {"Not Hex But Long Enough!", true},
+TEST_F(Files, UnusableTokensAreReplacedAndSaved) {
+  struct Case { std::string token; bool kept; } cases[] = {
+    {"", false},
+    {"123456789012345", false},
+    {"0123456789abcdef", true},
+    {"Not-Hex~But_Long!Enough", true},  // any printable bytes are kept
+    {std::string(64, 'Z'), true},
+    {std::string(65, 'Z'), false},
+    {"Not Hex But Long Enough", false},  // a blank
+    {"0123456789abcdef\x7f", false},
+    {"0123456789abcdef\x01", false},
+    {"токен-из-кириллицы", false},  // bytes above 126
   };
   for (const Case& c : cases) {
     std::remove("player.cfg");
@@ -146,9 +159,25 @@ TEST_F(Files, ShortTokensAreReplacedAndSaved) {
       EXPECT_EQ(gToken, c.token);
       EXPECT_TRUE(Read("player.cfg").empty()) << "a kept token is not written back";
     } else {
-      ASSERT_EQ(gToken.size(), 24u);
+      ASSERT_EQ(gToken.size(), 24u) << c.token;
       EXPECT_EQ(gToken.find_first_not_of("0123456789abcdef"), std::string::npos) << gToken;
       EXPECT_NE(Read("player.cfg").find(gToken + "\n"), std::string::npos);
     }
   }
+}
+
+// Two installs started together seed the game's generator alike; their tokens must still differ.
+TEST_F(Files, FreshTokensDifferEvenWithTheSameSeed) {
+  std::set<std::string> seen;
+  std::set<char> digits;
+  for (int i = 0; i < 50; i++) {
+    SetRandomSeed(42);
+    gToken.clear();
+    EnsureToken();
+    ASSERT_EQ(gToken.size(), 24u);
+    seen.insert(gToken);
+    digits.insert(gToken.begin(), gToken.end());
+  }
+  EXPECT_EQ(seen.size(), 50u);
+  EXPECT_EQ(digits.size(), 16u) << "every hexadecimal digit turns up";
 }

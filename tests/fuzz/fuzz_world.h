@@ -10,6 +10,7 @@
 #include "core/player.h"
 #include "core/sim.h"
 #include "core/toast.h"
+#include "net/transport.h"
 
 // A broken invariant is a crash for the fuzzer, with the reason on stderr.
 #define FUZZ_CHECK(cond)                                                     \
@@ -20,7 +21,8 @@
     }                                                                        \
   } while (0)
 
-constexpr int FUZZ_CLIENTS = 3;  // peers 1..3; the transport has no connections, so sends drop
+// Peers 1..3, each with a connection that is never pumped: what the host sends them just queues.
+constexpr int FUZZ_CLIENTS = 3;
 
 inline void FreshWorld() {
   SetRandomSeed(7);
@@ -28,12 +30,15 @@ inline void FreshWorld() {
   myId = 0;
   myPowers = 0;
   netPlayers.clear();
+  net::peers.clear();
   for (int i = 1; i <= FUZZ_CLIENTS; i++) {
+    net::peers[i] = net::Conn{};
     NetPlayer p;
     p.id = i;
     p.joined = true;
     netPlayers.push_back(p);
   }
+  nextUid = 1;  // the same uids for the same input
   ResetWorld();
   ResetLocal();
   for (Slot& s : inv) s = EMPTY_SLOT;
@@ -50,12 +55,12 @@ inline void CheckSlot(const Slot& s) {
   FUZZ_CHECK(s.count <= ((s.id == Ram || s.id == Fan) ? 4 : 1));
 }
 
-inline void CheckWorld() {
+inline void CheckWorld(size_t maxItems = WORLD_ITEMS_MAX) {
   for (const Slot& s : inv) CheckSlot(s);
   CheckSlot(cursorSlot);
   for (int n : fastCount) FUZZ_CHECK(n >= 0);
   FUZZ_CHECK(pasteLeft >= 0);
-  FUZZ_CHECK(worldItems.size() <= (size_t)WORLD_ITEMS_MAX);
+  FUZZ_CHECK(worldItems.size() <= maxItems);
   for (const WorldItem& w : worldItems) {
     FUZZ_CHECK(w.id >= 1 && w.id < ITEM_COUNT);
     FUZZ_CHECK(Finite(w.pos));

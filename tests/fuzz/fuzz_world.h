@@ -55,7 +55,7 @@ inline void CheckSlot(const Slot& s) {
   FUZZ_CHECK(s.count <= ((s.id == Ram || s.id == Fan) ? 4 : 1));
 }
 
-inline void CheckWorld(size_t maxItems = WORLD_ITEMS_MAX) {
+inline void CheckWorld(size_t maxItems = WORLD_ITEMS_MAX, size_t maxFires = FIRES_MAX) {
   for (const Slot& s : inv) CheckSlot(s);
   CheckSlot(cursorSlot);
   for (int n : fastCount) FUZZ_CHECK(n >= 0);
@@ -70,7 +70,7 @@ inline void CheckWorld(size_t maxItems = WORLD_ITEMS_MAX) {
     FUZZ_CHECK(std::isfinite(c.dust) && c.dust >= 0 && c.dust <= 1);
     for (const Fastener& f : c.fast) FUZZ_CHECK(std::isfinite(f.progress) && f.progress >= 0);
   }
-  FUZZ_CHECK(fires.size() <= 8);
+  FUZZ_CHECK(fires.size() <= maxFires);
   for (const Fire& f : fires) FUZZ_CHECK(Finite(f.pos) && std::isfinite(f.size));
   FUZZ_CHECK(Finite(P.pos));
   FUZZ_CHECK(std::isfinite(P.energy) && P.energy >= 0 && P.energy <= 1);

@@ -1,6 +1,6 @@
-// settings.cfg and player.cfg as a damaged disk or a careless hand leaves them: cut short,
+// settings.cfg, player.cfg and bans.cfg as a damaged disk or a careless hand leaves them: cut short,
 // binary, enormous, a directory in the file's place, unreadable or unwritable, no final line
-// feed. Each read keeps or sets the documented values and returns.
+// feed. Each read keeps or sets the documented values and returns; bans.cfg never loses a ban.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <functional>
 #include <sstream>
 #include "core/settings.h"
+#include "multiplayer/driver.h"
 
 namespace {
 class Malformed : public ::testing::Test {
@@ -167,4 +168,65 @@ TEST_F(Malformed, ADirectoryWhereTheProfileIsSaved) {
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_EQ(Read("player.cfg/keep"), "x");
   EXPECT_EQ(gToken, "old-token-0123456789");
+}
+
+TEST_F(Malformed, BansFile) {
+  const std::string good = "A1b2C3d4E5f6G7h8\t10.0.0.7\tПетя\n\t192.168.1.4\tпо адресу\n";
+  struct Row {
+    const char* what;
+    std::function<void()> make;
+    size_t bans;
+    const char* lastName;
+  } rows[] = {
+      {"cut inside a ban", [&] { Put("bans.cfg", good + "fedcba98\t10.0"); }, 2, "по адресу"},
+      {"binary", [] { Put("bans.cfg", BINARY); }, 0, ""},
+      {"binary after the bans", [&] { Put("bans.cfg", good + BINARY); }, 2, "по адресу"},
+      {"100 MB line between bans", [&] {
+         Enormous("bans.cfg", good);
+         std::ofstream("bans.cfg", std::ios::binary | std::ios::app) << "\nZ9\t\tпосле\n";
+       }, 3, "после"},
+      {"no final line feed", [&] { Put("bans.cfg", good + "Z9\t\tпосле"); }, 3, "после"},
+  };
+  for (const Row& r : rows) {
+    std::system("rm -rf bans.cfg");
+    r.make();
+    LoadBans();
+    ASSERT_EQ(bans.size(), r.bans) << r.what;
+    if (r.bans) EXPECT_EQ(bans.back().name, r.lastName) << r.what;
+    // A new ban is saved with every one that was read.
+    std::vector<Ban> had = bans;
+    bans.push_back({"NEWTOKEN00000000", "10.0.0.99", "Новый"});
+    SaveBans();
+    LoadBans();
+    ASSERT_EQ(bans.size(), had.size() + 1) << r.what;
+    for (size_t i = 0; i < had.size(); i++) EXPECT_EQ(bans[i].token + bans[i].name, had[i].token + had[i].name) << r.what;
+  }
+  bans.clear();
+}
+
+TEST_F(Malformed, BansFileThatCannotBeRead) {
+  const std::string text = "A1b2C3d4E5f6G7h8\t10.0.0.7\tПетя\n";
+  // A directory in its place: no bans, and a save leaves the directory as it was.
+  ASSERT_EQ(mkdir("bans.cfg", 0755), 0);
+  LoadBans();
+  EXPECT_TRUE(bans.empty());
+  bans.push_back({"NEWTOKEN00000000", "", "Новый"});
+  SaveBans();
+  struct stat st;
+  ASSERT_EQ(stat("bans.cfg", &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  ASSERT_EQ(rmdir("bans.cfg"), 0);
+  // A file the game may not read: a later save must not replace it with only the new ban.
+  Put("bans.cfg", text);
+  ASSERT_EQ(chmod("bans.cfg", 0), 0);
+  {
+    AsNobody nobody(dir);
+    if (!nobody.ok) GTEST_SKIP() << "running as root and cannot act as the user nobody";
+    LoadBans();
+    EXPECT_TRUE(bans.empty());
+    bans.push_back({"NEWTOKEN00000000", "", "Новый"});
+    SaveBans();
+  }
+  EXPECT_EQ(Read("bans.cfg"), text);
+  bans.clear();
 }

@@ -3,13 +3,13 @@
 # on its committed seeds plus the corpus earlier runs grew. Fails on any crash, leak, sanitizer
 # report or broken invariant; the input that did it is left in build-fuzz/artifacts/.
 #   KV_FUZZ_SECONDS  time per target (default 25)
-#   KV_FUZZ_JOBS     targets run at once (default 3)
+#   KV_FUZZ_JOBS     targets run at once (default 4)
 #   KV_FUZZ_ONLY     run just the targets whose names contain this text
 set -uo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BUILD="$ROOT/build-fuzz"
 SECONDS_EACH="${KV_FUZZ_SECONDS:-25}"
-JOBS="${KV_FUZZ_JOBS:-3}"
+JOBS="${KV_FUZZ_JOBS:-4}"
 say() { printf '[fuzz] %s\n' "$*"; }
 
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_FUZZ=ON -DKV_GAME=OFF \

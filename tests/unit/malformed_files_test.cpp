@@ -154,19 +154,27 @@ TEST_F(Malformed, NoPermissionToReadOrWrite) {
     gName = "Новый";
     SaveProfile();
     EXPECT_EQ(gName, "Новый");
+    gSet.fov = 61;
+    SaveSettings();
   }
   EXPECT_EQ(Read("player.cfg"), "4\nКот\n10.0.0.9\nabcdef0123456789\n");
+  EXPECT_EQ(Read("settings.cfg"), "sens 0.9\nfov 100\nshadows 0\n");
 }
 
-TEST_F(Malformed, ADirectoryWhereTheProfileIsSaved) {
-  ASSERT_EQ(mkdir("player.cfg", 0755), 0);
-  Put("player.cfg/keep", "x");
+TEST_F(Malformed, ADirectoryWhereAFileIsSaved) {
+  for (const char* name : {"player.cfg", "settings.cfg"}) {
+    ASSERT_EQ(mkdir(name, 0755), 0);
+    Put((std::string(name) + "/keep").c_str(), "x");
+  }
   Defaults();
   SaveProfile();
-  struct stat st;
-  ASSERT_EQ(stat("player.cfg", &st), 0);
-  EXPECT_TRUE(S_ISDIR(st.st_mode));
-  EXPECT_EQ(Read("player.cfg/keep"), "x");
+  SaveSettings();
+  for (const char* name : {"player.cfg", "settings.cfg"}) {
+    struct stat st;
+    ASSERT_EQ(stat(name, &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode)) << name;
+    EXPECT_EQ(Read((std::string(name) + "/keep").c_str()), "x") << name;
+  }
   EXPECT_EQ(gToken, "old-token-0123456789");
 }
 

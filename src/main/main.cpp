@@ -162,8 +162,6 @@ static void ScreenInput(float dt) {
     case Screen::AdminPanel:
     case Screen::PlayerPanel:
     case Screen::Bans:
-    case Screen::Notebook:
-    case Screen::Chalkboard:
       if (KeyPressed(KEY_ESCAPE)) SetScreen(Screen::Playing);
       break;
     default: break;
@@ -367,6 +365,7 @@ static void Frame() {
   Camera3D cam = CameraAndInteraction(dt, menuCam);
   ApplyModelPrograms();
   OffscreenPictures(menuCam);
+  EditorsBeginFrame(frameScreen);
   BeginDrawing();
   ClearBackground(Color{30, 32, 38, 255});
   if (IsFullWindow(screen))

@@ -10,7 +10,9 @@
 #include "ui/widgets.h"
 
 using S = IconShape;
-static constexpr Color C(int r, int g, int b) { return Color{(unsigned char)r, (unsigned char)g, (unsigned char)b, 255}; }
+static constexpr Color C(int r, int g, int b) {
+  return Color{(unsigned char)r, (unsigned char)g, (unsigned char)b, 255};
+}
 
 // The shapes of each icon, drawn in order.
 const ItemIcon ITEM_ICONS[ITEM_COUNT] = {
@@ -221,8 +223,8 @@ void DrawSlot(Rectangle r, const Slot& slot, bool highlighted) {
   }
   if (slot.id == Extinguisher && slot.charge < 0.999f) {
     DrawRectangle((int)r.x + 6, (int)(r.y + r.height - 6), (int)(r.width - 12), 3, Color{0, 0, 0, 160});
-    DrawRectangle((int)r.x + 6, (int)(r.y + r.height - 6), (int)((r.width - 12) * std::clamp(slot.charge, 0.0f, 1.0f)), 3,
-                  UI_ACC1);
+    int fill = (int)((r.width - 12) * std::clamp(slot.charge, 0.0f, 1.0f));
+    DrawRectangle((int)r.x + 6, (int)(r.y + r.height - 6), fill, 3, UI_ACC1);
   }
 }
 

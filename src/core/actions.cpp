@@ -6,6 +6,7 @@
 #include "raymath.h"
 #include "core/furniture.h"
 #include "core/items.h"
+#include "core/msgkind.h"
 #include "core/peers.h"
 #include "core/player.h"
 #include "core/sim.h"
@@ -18,7 +19,7 @@ float cupTimer[DESKS];
 bool extOnWall[EXT_SLOTS] = {true, true, true, true, true, true, true};
 float extTimer[EXT_SLOTS];
 
-std::string ActionMessage(const Wr& action) { return std::string(1, (char)7) + action.buf; }
+std::string ActionMessage(const Wr& action) { return std::string(1, (char)MsgKind::Action) + action.buf; }
 
 Wr ActionOf(int kind) {
   Wr w;
@@ -155,7 +156,9 @@ static void Restart(int peer) {
   if (peer != 0) return;
   ResetWorld();
   ResetLocal();
-  if (netMode == NetMode::Host) SendAll(std::string(1, (char)11));
+  // Every part is back in the computer: nobody carries one any more.
+  for (NetPlayer& np : netPlayers) np.heldParts.clear();
+  if (netMode == NetMode::Host) SendAll(std::string(1, (char)MsgKind::Restart));
   Toast("Игра начата заново", Color{255, 220, 120, 255});
 }
 
@@ -253,9 +256,16 @@ void ApplyAction(int peer, Rd& rd) {
       if (Has(Cpu) && !Has(CpuCooler)) cpuPaste = true;
       break;
     case ActionKind::Remove: RemovePart(peer, a); break;
-    case ActionKind::Install: InstallPart(peer, a); break;
+    case ActionKind::Install:
+      // A refused install gives the part back, which records it again.
+      if (peer != 0 && PartOk(a)) PartLeftHands(peer, comps[a].id);
+      InstallPart(peer, a);
+      break;
     case ActionKind::PickUp: PickUp(peer, a); break;
-    case ActionKind::Drop: Drop(peer, a, p); break;
+    case ActionKind::Drop:
+      if (peer != 0) PartLeftHands(peer, a);
+      Drop(peer, a, p);
+      break;
     case ActionKind::PcPower: PowerButton(peer); break;
     case ActionKind::PcOff:
       if (pc != PcState::Off) {

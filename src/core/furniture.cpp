@@ -1,6 +1,7 @@
 // Items, furniture and seats: the rules for everything in the workshop but the giant computer,
 // the flashlight and extinguisher in hand, the hotbar, dropping, giving, and taking a seat.
 #include "core/furniture.h"
+#include <algorithm>
 #include <cmath>
 #include "raymath.h"
 #include "core/actions.h"
@@ -8,6 +9,7 @@
 #include "core/interact.h"
 #include "core/layout.h"
 #include "core/level.h"
+#include "core/msgkind.h"
 #include "core/peers.h"
 #include "core/player.h"
 #include "core/screen.h"
@@ -34,17 +36,46 @@ static const char* const EXT_EMPTY = "Огнетушитель пуст — по
 
 std::string GiveItemMessage(int id) {
   Wr w;
-  w.u8(8);
+  w.u8(MsgKind::GiveItem);
   w.u8(id);
   return w.buf;
 }
 
+static bool IsPart(int id) { return id >= SideCover && id <= BiosBattery; }
+
 void Give(int peer, int id) {
   if (peer != 0) {
+    NetPlayer* np = FindPlayer(peer);
+    if (!PeerReachable(peer)) {
+      // Nobody would receive it: it lands where that player was last seen, so it never vanishes.
+      DropAtFeet(id, np ? np->pos : P.pos);
+      return;
+    }
+    if (np && IsPart(id)) np->heldParts.push_back(id);
     net::Send(peer, GiveItemMessage(id));
     return;
   }
   if (!AddItem(id)) DropItemNet(id, P.pos.x, P.pos.z);
+}
+
+void DropAtFeet(int id, Vector3 feet) {
+  if (id < 1 || id >= ITEM_COUNT) return;
+  Vector3 s = WorldSize(id);
+  float h = std::fmax(s.x, s.z) / 2;
+  Vector3 pos{Clamp(feet.x, h - 30, 30 - h), Clamp(feet.y, 0, 24) + s.y / 2, Clamp(feet.z, h - 30, 30 - h)};
+  worldItems.push_back({nextUid++, id, pos});
+}
+
+void PartLeftHands(int peer, int id) {
+  NetPlayer* np = FindPlayer(peer);
+  if (!np || !IsPart(id)) return;
+  auto it = std::find(np->heldParts.begin(), np->heldParts.end(), id);
+  if (it != np->heldParts.end()) np->heldParts.erase(it);
+}
+
+void DropHeldParts(NetPlayer& np) {
+  for (int id : np.heldParts) DropAtFeet(id, np.pos);
+  np.heldParts.clear();
 }
 
 void DropItemNet(int id, float x, float z) {

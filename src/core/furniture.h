@@ -5,6 +5,8 @@
 #include "raylib.h"
 #include "core/items.h"
 
+struct NetPlayer;
+
 extern bool flashOn;
 extern bool spraying;
 extern bool boxWantOpen[20];
@@ -26,6 +28,12 @@ void Give(int peer, int id);
 // Through the host: a Drop action near (x, z), kept inside the walls and out of the furniture.
 void DropItemNet(int id, float x, float z);
 void DropHeld();
+// Host side: a world item at a player's feet, kept inside the walls.
+void DropAtFeet(int id, Vector3 feet);
+// Host side: the peer gave a computer part back to the world (installed or dropped it).
+void PartLeftHands(int peer, int id);
+// Host side: a leaving player's computer parts fall where it was last seen.
+void DropHeldParts(NetPlayer& np);
 // The GiveItem message: kind 8 and the item.
 std::string GiveItemMessage(int id);
 

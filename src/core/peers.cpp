@@ -16,6 +16,17 @@ std::vector<int> JoinedPeers() {
   return ids;
 }
 
+NetPlayer* FindPlayer(int id) {
+  for (NetPlayer& p : netPlayers)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+bool PeerReachable(int id) {
+  auto it = net::peers.find(id);
+  return it != net::peers.end() && !it->second.closing && !it->second.dead;
+}
+
 void SendAll(const std::string& msg) {
   for (int id : JoinedPeers()) net::Send(id, msg);
 }

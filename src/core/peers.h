@@ -31,6 +31,8 @@ struct NetPlayer {
   int powers = 0;
   std::string token;
   std::string ip;
+  bool placed = false;         // a state away from the origin arrived: drawing smooths from now on
+  std::vector<int> heldParts;  // host side: the giant computer's parts this player carries
 };
 
 extern int netMode;
@@ -42,5 +44,9 @@ extern int kickConfirm;     // the panel's kick/ban confirmation step
 
 // The ids of the joined players, in netPlayers order.
 std::vector<int> JoinedPeers();
+// The record with that id, or null.
+NetPlayer* FindPlayer(int id);
+// Host side: the player can still receive (connected, not kicked); a gift to any other falls at its feet.
+bool PeerReachable(int id);
 // Queues one message to every joined player.
 void SendAll(const std::string& msg);

@@ -4,16 +4,19 @@
 #include <algorithm>
 #include <cmath>
 #include "raymath.h"
+#include "core/codec.h"
 #include "core/furniture.h"
 #include "core/input.h"
 #include "core/interact.h"
 #include "core/items.h"
 #include "core/level.h"
+#include "core/msgkind.h"
 #include "core/peers.h"
 #include "core/screen.h"
 #include "core/settings.h"
 #include "core/sound.h"
 #include "core/toast.h"
+#include "net/transport.h"
 
 PlayerState P;
 bool sprinting = false;
@@ -32,9 +35,19 @@ static const Color POWER_COL{255, 120, 100, 255};
 bool PowerOn(int bit) { return (netMode != NetMode::Client && superOn) || (myPowers & bit) != 0; }
 bool InfEnergy() { return PowerOn(Power::Energy); }
 
+std::string GiveEnergyMessage(float amount) {
+  Wr w;
+  w.u8(MsgKind::GiveEnergy);
+  w.f32(amount);
+  return w.buf;
+}
+
 void GiveEnergy(int peer, float amount) {
-  // Another peer's energy is its own program's: the multiplayer layer carries the gift there.
-  if (peer == 0) P.energy = std::fmin(P.energy + amount, 1.0f);
+  // Another peer keeps its own energy: the gift travels to its program.
+  if (peer != 0)
+    net::Send(peer, GiveEnergyMessage(amount));
+  else
+    P.energy = std::fmin(P.energy + amount, 1.0f);
 }
 
 void ToggleSuper() {

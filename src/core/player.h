@@ -1,5 +1,6 @@
 // The local player: movement, energy, superpowers and the local reset.
 #pragma once
+#include <string>
 #include "raylib.h"
 
 struct PlayerState {
@@ -39,6 +40,8 @@ extern bool superOn;
 bool PowerOn(int bit);
 bool InfEnergy();
 void GiveEnergy(int peer, float amount);
+// The GiveEnergy message: kind 9 and the amount.
+std::string GiveEnergyMessage(float amount);
 void ToggleSuper();
 void ResetLocal();
 void UpdatePlayer(float dt);

@@ -2,6 +2,7 @@
 #include "core/toast.h"
 #include <algorithm>
 #include "core/codec.h"
+#include "core/msgkind.h"
 #include "core/peers.h"
 #include "net/transport.h"
 
@@ -14,7 +15,7 @@ void Toast(const std::string& text, Color color) {
 
 std::string NoticeMessage(const std::string& text, Color color) {
   Wr w;
-  w.u8(10);
+  w.u8(MsgKind::Notice);
   w.str(text);
   w.u8(color.r);
   w.u8(color.g);

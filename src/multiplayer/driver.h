@@ -1,11 +1,41 @@
-// The multiplayer driver: the host and client sides run once a frame, leaving, and the bans.
+// The multiplayer driver: the host and client sides run once a frame, admission, powers, leaving,
+// and the bans with their file.
 #pragma once
 #include <string>
+#include <vector>
+#include "net/transport.h"
+
+struct Hello;
+struct NetPlayer;
 
 extern std::string serverPassword;
 extern int serverPort;
+extern bool internetAnnounced;  // the probe's result was shown; the host form clears it
+extern float sendPT;            // since the last players list (host) or state (client)
+extern float sendWT;            // since the last world snapshot (host)
+extern bool helloSent;          // client side: the hello is queued
+
+struct Ban {
+  std::string token;
+  std::string ip;
+  std::string name;
+};
+extern std::vector<Ban> bans;
+extern const char* const BANS_FILE;
+
+constexpr int MAX_CLIENTS = 11;  // and the host makes twelve
+constexpr float PLAYERS_PERIOD = 0.05f;
+constexpr float WORLD_PERIOD = 0.1f;
 
 void NetUpdate(float dt);
+// The host's handling of one transport event.
+void HostEvent(const net::Event& e);
+// The refusal text for a hello (empty: admitted); whole is false when the hello was cut short.
+std::string AdmissionRefusal(const Hello& h, bool whole, const std::string& ip);
+// Adds dt to a send timer; true when its period is due (the timer keeps the remainder).
+bool SendDue(float& timer, float dt, float period);
+// Sets a player's powers (the low four bits) and tells the player when they changed.
+void SetPowers(NetPlayer& np, int mask);
 void LeaveOnline();
 void LoadBans();
 void SaveBans();

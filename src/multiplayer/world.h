@@ -1,0 +1,9 @@
+// The world snapshot: the host's shared world as one message, and its application on a client.
+#pragma once
+#include <string>
+#include "core/codec.h"
+
+// The whole snapshot message; empty when it would not fit in one transport frame.
+std::string WorldMsg();
+// Applies a snapshot: parts and the computer's state at once, the rest only when all of it was read.
+void ReadWorld(Rd& r);

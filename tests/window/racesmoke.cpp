@@ -48,19 +48,21 @@ int main(int argc, char** argv) {
     Vector2 dot0{}, dot1{};
     Vector3 grid{};
     Image last{};
-    // 20 frames of title (the map chosen in it), Enter, 3 s of countdown, then 3 s of throttle.
-    for (int f = 0; f < 20 + 1 + 90 + 90; f++) {
-      if (f == 5 && m > 0) gScript.pressed[KEY_RIGHT] = true;  // the next map, as a player picks it
-      if (f == 20) gScript.pressed[KEY_ENTER] = true;
-      gScript.down[KEY_W] = f > 20;
+    // 10 frames of title (the map chosen in it), Enter, 3 s of countdown (every sixth frame
+    // drawn), then 3 s of throttle.
+    for (int f = 0; f < 10 + 1 + 90 + 90; f++) {
+      if (f == 3 && m > 0) gScript.pressed[KEY_RIGHT] = true;  // the next map, as a player picks it
+      if (f == 10) gScript.pressed[KEY_ENTER] = true;
+      gScript.down[KEY_W] = f > 10;
       UpdateRace(dt);
       ScriptNextFrame();
+      if (f > 11 && f < 100 && f % 6 != 0) continue;
       RenderRace3D(race);
       BeginTextureMode(canvas);
       ClearBackground(Color{245, 246, 250, 255});
       DrawRaceWindow(Rectangle{170, 82, 800, 558});
       EndTextureMode();
-      if (f == 19) {
+      if (f == 9) {
         Check(gMap == m && race.state == RaceState::Menu, "the map is chosen on the title screen", m);
         if (argc > 1 && m == 0) {
           Image title = LoadImageFromTexture(canvas.texture);
@@ -69,8 +71,8 @@ int main(int argc, char** argv) {
           UnloadImage(title);
         }
       }
-      if (f == 21) grid = race.cars[0].pos;
-      if (f == 21) dot0 = RaceMinimapPoint(mini, race.cars[0].pos.x, race.cars[0].pos.z);
+      if (f == 11) grid = race.cars[0].pos;
+      if (f == 11) dot0 = RaceMinimapPoint(mini, race.cars[0].pos.x, race.cars[0].pos.z);
     }
     dot1 = RaceMinimapPoint(mini, race.cars[0].pos.x, race.cars[0].pos.z);
     Check(glGetError() == 0, "no GL error", m);

@@ -7,6 +7,7 @@
 #include "core/items.h"
 #include "core/screen.h"
 #include "desk/os.h"
+#include "desk/race.h"
 #include "ui/fonts.h"
 #include "ui/inventory.h"
 
@@ -193,6 +194,7 @@ void DrawAppContents(int app, bool giant) {
     case AppId::MyComputer: DrawMyComputer(giant); break;
     case AppId::DeviceManager: DrawDeviceManager(giant); break;
     case AppId::Notepad: DrawNotepad(); break;
+    case AppId::Racing: DrawRaceWindow(Rectangle{170, 82, 800, 558}); break;
     default: break;
   }
 }

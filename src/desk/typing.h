@@ -17,3 +17,16 @@ void TypePlace(float dt);
 void UpdateTyping(float dt);
 // typing's car indices from first to last place; level cars keep the lower index first.
 void TypeStandings(int order[4]);
+
+// Where each codepoint of typing.text sits: x from the line's left and the line number, words
+// wrapped at 684 units in the small font at size 24.
+struct TypeGlyph {
+  float x;
+  float w;
+  int line;
+};
+using TypeMeasure = float (*)(int codepoint);
+std::vector<TypeGlyph> TypeLayout(const std::vector<int>& text, TypeMeasure measure);
+// The window's contents in desktop canvas units, the 800 x 558 body below the title bar drawn
+// into area.
+void DrawTypingWindow(Rectangle area);

@@ -324,4 +324,31 @@ TEST_F(TypingTest, PlacesWithCloseFinishes) {
   }
 }
 
+float Ten(int) { return 10; }
+
+TEST_F(TypingTest, TextLayoutWrapsWholeWords) {
+  // Words of 10-unit letters and 7.2-unit blanks: a word moves down when it would pass 684.
+  std::vector<int> text;
+  auto word = [&](int len) {
+    if (!text.empty()) text.push_back(' ');
+    for (int k = 0; k < len; k++) text.push_back('a');
+  };
+  word(70);  // 700 wide: alone on line 0, never moved
+  word(3);   // would start at 707.2: line 1
+  word(60);  // from 37.2 to 637.2: fits
+  word(4);   // 644.4 + 40 = 684.4 > 684: line 2
+  const std::vector<TypeGlyph> lay = TypeLayout(text, Ten);
+  ASSERT_EQ(lay.size(), text.size());
+  EXPECT_EQ(lay[69].line, 0);
+  EXPECT_FLOAT_EQ(lay[69].x, 690);
+  EXPECT_EQ(lay[70].line, 0);  // the blank stays on its line
+  EXPECT_FLOAT_EQ(lay[70].w, 7.2f);
+  EXPECT_EQ(lay[71].line, 1);
+  EXPECT_FLOAT_EQ(lay[71].x, 0);
+  EXPECT_EQ(lay[75].line, 1);
+  EXPECT_NEAR(lay[75].x, 37.2f, 1e-4);
+  EXPECT_EQ(lay[136].line, 2);
+  EXPECT_FLOAT_EQ(lay[136].x, 0);
+}
+
 }  // namespace

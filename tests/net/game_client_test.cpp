@@ -1,8 +1,10 @@
-// The game's client against the game's host over loopback: the host is a child process running
-// the real driver, the client this process running its own; joining, following, acting and the
-// refusal of a wrong password.
-#include <signal.h>
+// The game's client against the game's host over loopback: the host is a child process that
+// creates its server as the host form does and runs the real driver, the client this process
+// joining as the join form does; joining, following, acting and the refusal of a wrong password.
 #include <sys/wait.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include "netfix.h"
 #include "core/actions.h"
 #include "core/items.h"
@@ -23,8 +25,15 @@ struct GameClient : ::testing::Test {
   pid_t host = -1;
   int stopPipe = -1;  // closing it ends the host
   int port = 0;
+  std::string dir;
+  char old[4096];
 
   void SetUp() override {
+    // Both games keep their files (host_key.cfg, player.cfg) in a folder of their own.
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    char tmpl[] = "/tmp/kv-client-XXXXXX";
+    dir = mkdtemp(tmpl);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
     port = FreePort();
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -51,6 +60,8 @@ struct GameClient : ::testing::Test {
     LeaveOnline();
     StopHost();
     JoinPassword().clear();
+    ASSERT_EQ(chdir(old), 0);
+    std::filesystem::remove_all(dir);
   }
   void StopHost() {
     if (stopPipe >= 0) close(stopPipe);
@@ -62,16 +73,14 @@ struct GameClient : ::testing::Test {
     }
     host = -1;
   }
-  // The host's game: frames of the real driver until the parent closes the pipe.
+  // The host's game: created through the form's action on a fresh folder's default key, then
+  // frames of the real driver until the parent closes the pipe.
   static int RunHost(int stop, int port) {
     fcntl(stop, F_SETFL, O_NONBLOCK);
     gName = "Хозяин";
-    ResetWorld();
-    std::string error;
-    if (!net::Host(port, error)) return 3;
-    netMode = NetMode::Host;
-    serverPassword = "secret";
-    ResetLocal();
+    if (!CreateServer(LoadHostKey(), "secret", std::to_string(port))) return 3;
+    if (netMode != NetMode::Host || !superOn || screen != Screen::Playing || serverPort != port) return 4;
+    if (toasts.empty() || toasts[0].text != "Сервер создан! Вы — админ (красная кнопка B — суперсилы)") return 5;
     for (int i = 0; i < 200000; i++) {
       NetUpdate(DT);
       char b;
@@ -81,18 +90,14 @@ struct GameClient : ::testing::Test {
     LeaveOnline();
     return 0;
   }
-  // What the join form does once its checks pass.
+  // The join form's action, the port typed after the address.
   bool Join(const std::string& password) {
     JoinPassword() = password;
-    std::string error;
-    if (!net::Connect("127.0.0.1", port, error)) return false;
-    netMode = NetMode::Client;
-    helloSent = false;
-    connectTimer = 0;
-    netError.clear();
-    screen = Screen::Connecting;
-    return true;
+    joinIp = "127.0.0.1:" + std::to_string(port);
+    joinPort = "7777";
+    return JoinServer(joinIp, joinPort);
   }
+  std::string joinIp, joinPort;
   static bool Frames(const std::function<bool()>& done, int maxFrames = 4000) {
     for (int i = 0; i < maxFrames; i++) {
       NetUpdate(DT);
@@ -115,6 +120,12 @@ TEST_F(GameClient, JoinsFollowsTheHostAndSharesTheWorld) {
     return screen == Screen::Playing;
   }));
   EXPECT_GT(myId, 0);
+  EXPECT_EQ(joinIp, "127.0.0.1");
+  EXPECT_EQ(joinPort, std::to_string(port));
+  std::ifstream profile("player.cfg");
+  std::stringstream text;
+  text << profile.rdbuf();
+  EXPECT_NE(text.str().find("\n127.0.0.1\n"), std::string::npos);  // the address is kept
   EXPECT_TRUE(Toasted("Вы подключились к серверу! Привет, Гость"));
   ASSERT_TRUE(Frames([&] { return Toasted("Гость присоединился к игре!"); }));
   ASSERT_TRUE(Frames([&] { return FindPlayer(0) != nullptr; }));

@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "core/peers.h"
+#include "core/screen.h"
 #include "multiplayer/hostjoin.h"
+#include "net/transport.h"
 
 namespace {
 
@@ -65,6 +68,76 @@ TEST_F(HostKeyFile, ReadingRules) {
     Write(c.file);
     EXPECT_EQ(LoadHostKey(), c.key.empty() ? std::string(DEFAULT_HOST_KEY) : c.key);
     EXPECT_EQ(Read(), c.file);  // never rewritten
+  }
+}
+
+// Refused attempts stop before the transport: nothing is hosted or connected, the form stays.
+using FormChecks = InTempDir;
+
+TEST_F(FormChecks, CreateServerRefusals) {
+  const std::string key = DEFAULT_HOST_KEY;
+  struct Case {
+    std::string master, password, port, error;
+  };
+  const Case cases[] = {
+      {"", "", "", "Неверный пароль создателя сервера"},
+      {key + " ", "pw", "7777", "Неверный пароль создателя сервера"},
+      {key.substr(0, 3), "pw", "7777", "Неверный пароль создателя сервера"},
+      {key, "", "abc", "Придумайте пароль, по которому друзья будут входить"},
+      {key, "pw", "", "Порт должен быть от 1024 до 65535"},
+      {key, "pw", "0", "Порт должен быть от 1024 до 65535"},
+      {key, "pw", "1023", "Порт должен быть от 1024 до 65535"},
+      {key, "pw", "65536", "Порт должен быть от 1024 до 65535"},
+      {key, "pw", "abc", "Порт должен быть от 1024 до 65535"},
+      {key, "pw", "99999999999999999999", "Порт должен быть от 1024 до 65535"},
+      {key, "pw", "4294975073", "Порт должен быть от 1024 до 65535"},  // 2^32 + 7777 must not wrap
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.master + "|" + c.password + "|" + c.port);
+    netError.clear();
+    screen = Screen::HostSetup;
+    EXPECT_FALSE(CreateServer(c.master, c.password, c.port));
+    EXPECT_EQ(netError, c.error);
+    EXPECT_EQ(screen, Screen::HostSetup);
+    EXPECT_EQ(netMode, NetMode::Offline);
+    EXPECT_EQ(net::listenSock, net::NO_SOCKET);
+  }
+  // An edited key counts at the next attempt.
+  Write("другой\n");
+  EXPECT_FALSE(CreateServer(key, "pw", "80"));
+  EXPECT_EQ(netError, "Неверный пароль создателя сервера");
+  EXPECT_FALSE(CreateServer("другой", "pw", "80"));
+  EXPECT_EQ(netError, "Порт должен быть от 1024 до 65535");
+}
+
+TEST_F(FormChecks, JoinServerRefusals) {
+  struct Case {
+    std::string address, port;
+    std::string addressAfter, portAfter, error;
+  };
+  const Case cases[] = {
+      {"", "7777", "", "7777", "Введите IP-адрес сервера"},
+      {"10.1.2.3:0", "7777", "10.1.2.3", "0", "Неверный порт"},  // split before the port check
+      {"10.1.2.3:", "7777", "10.1.2.3", "", "Неверный порт"},
+      {"10.1.2.3:65536", "7777", "10.1.2.3", "65536", "Неверный порт"},
+      {"10.1.2.3:порт", "7777", "10.1.2.3", "порт", "Неверный порт"},
+      {"fe80::1", "0", "fe80::1", "0", "Неверный порт"},  // two colons: left whole
+      {"a:b:c", "abc", "a:b:c", "abc", "Неверный порт"},
+      {"10.1.2.3", "99999999999999999999", "10.1.2.3", "99999999999999999999", "Неверный порт"},
+      {"10.1.2.3", "4294967297", "10.1.2.3", "4294967297", "Неверный порт"},  // 2^32 + 1 must not wrap
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address + "|" + c.port);
+    netError.clear();
+    screen = Screen::JoinSetup;
+    std::string address = c.address, port = c.port;
+    EXPECT_FALSE(JoinServer(address, port));
+    EXPECT_EQ(address, c.addressAfter);
+    EXPECT_EQ(port, c.portAfter);
+    EXPECT_EQ(netError, c.error);
+    EXPECT_EQ(screen, Screen::JoinSetup);
+    EXPECT_EQ(netMode, NetMode::Offline);
+    EXPECT_FALSE(net::isClient);
   }
 }
 

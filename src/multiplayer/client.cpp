@@ -129,7 +129,7 @@ void ClientFrame(float dt) {
       Hello h;
       h.name = gName;
       h.skin = gSkin;
-      h.password = JoinPassword();
+      h.password = fJoinPass.text;
       h.token = gToken;
       net::SendServer(HelloMessage(h));
       helloSent = true;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "core/input.h"
 #include "core/items.h"
 #include "core/peers.h"
 #include "core/player.h"
@@ -14,6 +15,8 @@
 #include "multiplayer/driver.h"
 #include "net/probe.h"
 #include "net/transport.h"
+#include "ui/fonts.h"
+#include "ui/widgets.h"
 
 #ifndef KV_HOST_KEY
 #error "KV_HOST_KEY is set by the build"
@@ -24,9 +27,12 @@ std::string netError;
 const char* const HOST_KEY_FILE = "host_key.cfg";
 const char* const DEFAULT_HOST_KEY = KV_HOST_KEY;
 
-static std::string joinPass;
-
-std::string& JoinPassword() { return joinPass; }
+Field fMaster{"", true, false, 32};
+Field fServerPass{"", false, false, 24};
+Field fHostPort{"7777", false, true, 5};
+Field fJoinIp{"", false, false, 60};
+Field fJoinPort{"7777", false, true, 5};
+Field fJoinPass{"", true, false, 24};
 
 std::string LoadHostKey() {
   FILE* f = std::fopen(HOST_KEY_FILE, "rb");
@@ -128,5 +134,69 @@ bool JoinServer(std::string& address, std::string& portText) {
   return true;
 }
 
-void DrawHostScreen() {}
-void DrawJoinScreen() {}
+// One row of a form: where its field stands and what it says.
+struct FormRow {
+  float dy;   // below the panel's top
+  bool wide;  // the panel's inner width, else 200 px
+  const char* label;
+  const char* placeholder;
+  Field* field;
+};
+static const FormRow HOST_ROWS[3] = {
+    {120, true, "Пароль создателя сервера", "Без него сервер создать нельзя", &fMaster},
+    {220, true, "Придумайте пароль для входа на сервер", "Этот пароль вы скажете друзьям", &fServerPass},
+    {320, false, "Порт", "7777", &fHostPort},
+};
+static const FormRow JOIN_ROWS[3] = {
+    {120, true, "IP-адрес сервера", "Например 95.12.34.56:7777", &fJoinIp},
+    {220, false, "Порт", "7777", &fJoinPort},
+    {320, true, "Пароль сервера", "Пароль, который придумал админ", &fJoinPass},
+};
+static const Color NOTE_COL{200, 210, 230, 255};
+
+// What both forms share: the backdrop, focus and typing, the three fields, the error line and
+// the two buttons. Returns the panel; act is set when the form's action is asked for.
+static Rectangle DrawForm(float height, const char* title, const FormRow (&rows)[3], const char* action,
+                          bool& act) {
+  act = false;
+  DrawUiBackground((float)GetScreenWidth(), (float)GetScreenHeight());
+  Rectangle P = Panel(660, height, title);
+  if (focusField < 0 || focusField > 2) focusField = 0;
+  if (KeyPressed(KEY_TAB)) focusField = (focusField + 1) % 3;
+  EditField(*rows[focusField].field);
+  float x0 = P.x + 40, wf = P.width - 80;
+  for (int i = 0; i < 3; i++)
+    DrawField(i, Rectangle{x0, P.y + rows[i].dy, rows[i].wide ? wf : 200, 50}, rows[i].label, *rows[i].field,
+              rows[i].placeholder);
+  if (!netError.empty())
+    TxtCenter(netError, P.x + P.width / 2, P.y + P.height - 110, 20, Color{255, 110, 100, 255});
+  float y = P.y + P.height - 72;
+  bool back = Button(Rectangle{x0, y, 200, 54}, "Назад");
+  bool go = Button(Rectangle{x0 + wf - 260, y, 260, 54}, action);
+  if (back || KeyPressed(KEY_ESCAPE)) {
+    SetScreen(Screen::MainMenu);
+    netError.clear();
+    return P;
+  }
+  act = go || KeyPressed(KEY_ENTER);
+  return P;
+}
+
+void DrawHostScreen() {
+  bool act;
+  Rectangle P = DrawForm(580, "Создать сервер", HOST_ROWS, "Создать сервер", act);
+  float x0 = P.x + 40;
+  Txt("Вы будете админом: полёт (двойной пробел),", x0 + 230, P.y + 322, 18, NOTE_COL);
+  Txt("все инструменты и бесконечная энергия.", x0 + 230, P.y + 344, 18, NOTE_COL);
+  Txt("На сервере может быть до 12 игроков.", x0, P.y + 390, 18, NOTE_COL);
+  if (act) CreateServer(fMaster.text, fServerPass.text, fHostPort.text);
+}
+
+void DrawJoinScreen() {
+  bool act;
+  Rectangle P = DrawForm(560, "Присоединиться к серверу", JOIN_ROWS, "Подключиться", act);
+  float x0 = P.x + 40;
+  Txt("IP-адрес, порт и пароль", x0 + 230, P.y + 222, 18, NOTE_COL);
+  Txt("скажет админ сервера.", x0 + 230, P.y + 244, 18, NOTE_COL);
+  if (act) JoinServer(fJoinIp.text, fJoinPort.text);
+}

@@ -1,11 +1,20 @@
 // The host key file and the create-server and join-server forms.
 #pragma once
 #include <string>
+#include "ui/textinput.h"
 
 extern std::string hostIps;   // the host's own addresses as one text
 extern std::string netError;  // the error line of both forms
 extern const char* const HOST_KEY_FILE;
 extern const char* const DEFAULT_HOST_KEY;  // a build setting
+
+// The form fields keep their text for the whole run.
+extern Field fMaster;      // host: the server creator's password
+extern Field fServerPass;  // host: the password friends type to join
+extern Field fHostPort;    // host: port
+extern Field fJoinIp;      // join: server address
+extern Field fJoinPort;    // join: port
+extern Field fJoinPass;    // join: server password
 
 // The host key: host_key.cfg's first line, or the default key; a missing file is created.
 std::string LoadHostKey();
@@ -17,7 +26,5 @@ bool CreateServer(const std::string& master, const std::string& password, const 
 // The join form's action: an address with exactly one colon gives its port to portText (even
 // when the join then fails); on success the connection is started and the connecting screen shown.
 bool JoinServer(std::string& address, std::string& portText);
-// The password the join form will send in the hello.
-std::string& JoinPassword();
 void DrawHostScreen();
 void DrawJoinScreen();

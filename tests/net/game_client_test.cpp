@@ -59,7 +59,7 @@ struct GameClient : ::testing::Test {
   void TearDown() override {
     LeaveOnline();
     StopHost();
-    JoinPassword().clear();
+    fJoinPass.text.clear();
     ASSERT_EQ(chdir(old), 0);
     std::filesystem::remove_all(dir);
   }
@@ -92,7 +92,7 @@ struct GameClient : ::testing::Test {
   }
   // The join form's action, the port typed after the address.
   bool Join(const std::string& password) {
-    JoinPassword() = password;
+    fJoinPass.text = password;
     joinIp = "127.0.0.1:" + std::to_string(port);
     joinPort = "7777";
     return JoinServer(joinIp, joinPort);

@@ -89,7 +89,7 @@ class ClientTest : public RulesTest {
 };
 
 TEST_F(ClientTest, HelloOnceThenWelcomeSnapshotAndNoticeInOneFrame) {
-  JoinPassword() = "secret";
+  fJoinPass.text = "secret";
   ClientFrame(1.0f / 60);
   ClientFrame(1.0f / 60);
   std::vector<std::string> sent = Received();
@@ -121,7 +121,7 @@ TEST_F(ClientTest, HelloOnceThenWelcomeSnapshotAndNoticeInOneFrame) {
   // Queued now, it leaves with the next poll.
   ASSERT_GE(net::server.out.size(), 5u);
   EXPECT_EQ((unsigned char)net::server.out[4], MsgKind::State);
-  JoinPassword().clear();
+  fJoinPass.text.clear();
 }
 
 TEST_F(ClientTest, StatesGoOutTwentyTimesASecondAfterTheWelcome) {

@@ -24,6 +24,14 @@ void DrawMainMenu() {
   DrawTexturePro(logoTex, {0, 0, (float)logoTex.width, (float)logoTex.height}, {x0, y0, 92, 92}, {0, 0}, 0, WHITE);
   TxtShadow("KELVADRA", x0 + 116, y0 - 4, 54, WHITE);
   TxtShadow("Enter — играть одному", x0, y0 + 214, 28, Color{0, 190, 255, 255});
+  // The line stands where the first button will: the menu creature aims at it under the pointer.
+  if (exitTime < 0) {
+    gMenuHover = -1;
+    if (CheckCollisionPointRec(GetMousePosition(), Rectangle{x0, y0 + 214, 360, 54})) {
+      gMenuHover = 0;
+      gMenuHoverPt = Vector2{x0 + 326, y0 + 214 + 27};
+    }
+  }
   if (KeyPressed(KEY_ENTER) || KeyPressed(KEY_KP_ENTER)) {
     ResetWorld();
     ResetLocal();

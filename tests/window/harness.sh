@@ -238,6 +238,16 @@ kv_diff_share() {
 kv_differ() { awk -v d="$(kv_diff_share "$1" "$2")" -v m="${3:-0.01}" 'BEGIN{exit !(d > m)}'; }
 # The colour at x,y as "r,g,b".
 kv_pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
+# kv_count IMG WxH+X+Y CONDITION: how many pixels of the region satisfy an awk condition on r, g, b.
+kv_count() {
+  convert "$1" -crop "$2" +repage -depth 8 txt:- |
+    awk -F'[()]' 'NR > 1 { split($2, c, ","); r = c[1]; g = c[2]; b = c[3]; if ('"$3"') n++ } END { print n + 0 }'
+}
+# kv_count_near IMG REGION R G B [TOL]: pixels within TOL (default 3) of that colour in every channel.
+kv_count_near() {
+  local t=${6:-3}
+  kv_count "$1" "$2" "(r-$3)^2 <= $t*$t && (g-$4)^2 <= $t*$t && (b-$5)^2 <= $t*$t"
+}
 # Text read from a region (WxH+X+Y) of a picture, Russian and English.
 kv_ocr() {
   local img=$1 region=${2:-}

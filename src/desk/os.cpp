@@ -12,6 +12,7 @@
 #include "core/sim.h"
 #include "desk/apps.h"
 #include "desk/race.h"
+#include "desk/typing.h"
 #include "rlgl.h"
 #include "ui/fonts.h"
 
@@ -263,6 +264,8 @@ void DrawOS(Rectangle area, bool input, bool cursor, bool giant) {
 void UpdateOS(float dt) {
   if (os.app == AppId::Racing) {
     UpdateRace(dt);
+  } else if (os.app == AppId::TypingRace) {
+    UpdateTyping(dt);
   } else if (os.app == AppId::Notepad) {
     NotepadTyping();
     return;

@@ -14,6 +14,7 @@ FRAMES=${1:-300}
 GAME=${2:-$ROOT/build/kelvadra}
 WMCLOSE=${KV_WMCLOSE:-$(dirname "$GAME")/kv_wmclose}
 WARMUP=30
+. "$ROOT/tests/window/harness.sh"
 [ -x "$GAME" ] || { echo "no game binary at $GAME (build it first)"; exit 1; }
 
 free_display() {
@@ -75,15 +76,9 @@ run_config() {
   fi
   wait_frames "$dir/game.log" 5
   xdotool windowfocus --sync "$win" 2>/dev/null
-  # Enter on the main menu starts a solo game; held for two frames so the poll sees it.
-  local f
-  f=$(frames_in "$dir/game.log")
-  xdotool keydown Return
-  wait_frames "$dir/game.log" $((f + 2))
-  xdotool keyup Return
-  # Wait for play (screen 1), then for the frames to time.
-  t0=$SECONDS
-  until grep -q '^tick [0-9]* [0-9.]* 1$' "$dir/game.log" 2>/dev/null || [ $((SECONDS - t0)) -gt 120 ]; do sleep 0.1; done
+  # Into a solo game the way a player gets there (the window tests' helper), then the frames to time.
+  KV_DIR=$dir KV_PID=$pid KV_WIN=$win KV_W=1280 KV_H=720
+  kv_play_solo || echo "$name: play did not start"
   local start want
   start=$(frames_in "$dir/game.log")
   want=$((start + WARMUP + FRAMES))

@@ -10,8 +10,7 @@ printf 'niceGfx 0\nshadows 0\nheadBob 0\n' >"$seed/settings.cfg"
 KV_SEED_DIR=$seed kv_start
 rm -rf "$seed"
 
-kv_key Return
-kv_check "Enter starts a solo game" kv_wait_screen 1
+kv_check "a solo game starts from the main menu" kv_play_solo
 kv_wait_frames 10
 
 kv_key p

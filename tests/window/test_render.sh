@@ -18,8 +18,7 @@ play_shot() {
   [ -n "$textures" ] && cp -r "$textures" "$seed/textures"
   KV_SEED_DIR=$seed kv_start
   trap 'kv_cleanup; rm -rf "$KEEP"' EXIT
-  kv_key Return
-  kv_check "$name: Enter starts a solo game" kv_wait_screen 1
+  kv_check "$name: a solo game starts from the main menu" kv_play_solo
   kv_wait_frames 8
   cp "$(kv_shot "$name")" "$KEEP/$name.png"
   kv_close

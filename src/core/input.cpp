@@ -12,6 +12,18 @@ bool KeyDown(int key) { return gScripted ? KeyOk(key) && gScript.down[key] : IsK
 bool KeyPressed(int key) { return gScripted ? KeyOk(key) && gScript.pressed[key] : IsKeyPressed(key); }
 bool MouseDown(int b) { return gScripted ? ButtonOk(b) && gScript.mouseDown[b] : IsMouseButtonDown(b); }
 bool MousePressed(int b) { return gScripted ? ButtonOk(b) && gScript.mousePressed[b] : IsMouseButtonPressed(b); }
+bool KeyPressedRepeat(int key) {
+  return gScripted ? KeyOk(key) && gScript.repeat[key] : IsKeyPressedRepeat(key);
+}
+
+int CharPressed() {
+  if (!gScripted) return GetCharPressed();
+  if (gScript.charsTaken < 0 || gScript.charsTaken >= 16) return 0;
+  int c = gScript.chars[gScript.charsTaken];
+  if (c != 0) gScript.charsTaken++;
+  return c;
+}
+
 Vector2 MouseDelta() { return gScripted ? gScript.mouseDelta : GetMouseDelta(); }
 float MouseWheel() { return gScripted ? gScript.wheel : GetMouseWheelMove(); }
 
@@ -23,10 +35,19 @@ void CaptureCursor(bool captured) {
     EnableCursor();
 }
 
+int gFullscreenToggles = 0;
+
+void ToggleFullscreenWindow() {
+  gFullscreenToggles++;
+  if (!gScripted) ToggleBorderlessWindowed();
+}
+
 void ScriptNextFrame() {
   std::memset(gScript.pressed, 0, sizeof gScript.pressed);
   std::memset(gScript.mousePressed, 0, sizeof gScript.mousePressed);
+  std::memset(gScript.repeat, 0, sizeof gScript.repeat);
   std::memset(gScript.chars, 0, sizeof gScript.chars);
+  gScript.charsTaken = 0;
   gScript.mouseDelta = {0, 0};
   gScript.wheel = 0;
 }

@@ -10,18 +10,28 @@ struct ScriptInput {
   bool mousePressed[3];
   Vector2 mouseDelta;
   float wheel;
-  int chars[16];  // codepoints typed this frame, 0-terminated
+  bool repeat[512];  // keys whose held auto-repeat fires this frame
+  int chars[16];    // codepoints typed this frame, 0-terminated
+  int charsTaken;   // how many of chars CharPressed has handed out this frame
 };
 extern bool gScripted;
 extern ScriptInput gScript;
 
 bool KeyDown(int key);
 bool KeyPressed(int key);
+// A held key's auto-repeat fired this frame (the first press is KeyPressed's).
+bool KeyPressedRepeat(int key);
+// The next codepoint typed this frame, 0 when the queue is empty; each is handed out once.
+int CharPressed();
 bool MouseDown(int button);
 bool MousePressed(int button);
 Vector2 MouseDelta();
 float MouseWheel();
 // Shows or hides-and-captures the cursor; a no-op under a script, where there is no window.
 void CaptureCursor(bool captured);
+// Switches borderless full screen on or off; counted, so a test can see it under a script or
+// on a display without a window manager. Only the window is touched here, never gSet.
+void ToggleFullscreenWindow();
+extern int gFullscreenToggles;
 // Clears this frame's presses, motion and wheel of the script (held keys stay held).
 void ScriptNextFrame();

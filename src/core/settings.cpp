@@ -1,5 +1,6 @@
 // settings.cfg and player.cfg: the settings record, the profile and the identity token.
 #include "core/settings.h"
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,24 +16,67 @@ std::string gToken;
 
 static float ClampF(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+static bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The next "key value" pair of the text from p: a key of at most 63 non-blank characters and the
+// longest number at the value's start. Numbers go through from_chars, which never looks at the
+// user's locale, so "0.4" reads the same under a locale that writes "0,4".
+static bool NextPair(const char*& p, const char* end, std::string& key, float& v) {
+  while (p < end && Blank(*p)) p++;
+  const char* k = p;
+  while (p < end && !Blank(*p) && p - k < 63) p++;
+  if (p == k) return false;
+  key.assign(k, p);
+  while (p < end && Blank(*p)) p++;
+  const char* n = p;
+  if (n < end && *n == '+' && n + 1 < end && *(n + 1) != '-') n++;
+  std::from_chars_result r = std::from_chars(n, end, v);
+  if (r.ec != std::errc{} || r.ptr == n) return false;
+  p = r.ptr;
+  return true;
+}
+
 void LoadSettings() {
-  FILE* f = std::fopen("settings.cfg", "r");
+  FILE* f = std::fopen("settings.cfg", "rb");
   if (!f) return;
-  char key[64];
+  std::string text;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+  std::fclose(f);
+  const char* p = text.data();
+  const char* end = p + text.size();
+  std::string key;
   float v;
   // A value that is not a number ends the reading; so does one that is not finite, which would
   // otherwise reach the camera and the colours as NaN.
-  while (std::fscanf(f, "%63s %f", key, &v) == 2 && std::isfinite(v)) {
-    if (!std::strcmp(key, "sens")) gSet.sens = ClampF(v, 0.05f, 1);
-    else if (!std::strcmp(key, "fov")) gSet.fov = ClampF(v, 60, 110);
-    else if (!std::strcmp(key, "bright")) gSet.bright = ClampF(v, 0.6f, 1.4f);
-    else if (!std::strcmp(key, "invertY")) gSet.invertY = v != 0;
-    else if (!std::strcmp(key, "headBob")) gSet.headBob = v != 0;
-    else if (!std::strcmp(key, "showFps")) gSet.showFps = v != 0;
-    else if (!std::strcmp(key, "fullscreen")) gSet.fullscreen = v != 0;
-    else if (!std::strcmp(key, "niceGfx")) gSet.niceGfx = v != 0;
-    else if (!std::strcmp(key, "shadows")) gSet.shadows = v != 0;
+  while (NextPair(p, end, key, v) && std::isfinite(v)) {
+    if (key == "sens") gSet.sens = ClampF(v, 0.05f, 1);
+    else if (key == "fov") gSet.fov = ClampF(v, 60, 110);
+    else if (key == "bright") gSet.bright = ClampF(v, 0.6f, 1.4f);
+    else if (key == "invertY") gSet.invertY = v != 0;
+    else if (key == "headBob") gSet.headBob = v != 0;
+    else if (key == "showFps") gSet.showFps = v != 0;
+    else if (key == "fullscreen") gSet.fullscreen = v != 0;
+    else if (key == "niceGfx") gSet.niceGfx = v != 0;
+    else if (key == "shadows") gSet.shadows = v != 0;
   }
+}
+
+// Six decimals as "%f" writes them in the "C" locale, whatever the user's locale is.
+static std::string Fixed6(float v) {
+  char b[64];
+  std::to_chars_result r = std::to_chars(b, b + sizeof b, (double)v, std::chars_format::fixed, 6);
+  return r.ec == std::errc{} ? std::string(b, r.ptr) : std::string("0.000000");
+}
+
+void SaveSettings() {
+  FILE* f = std::fopen("settings.cfg", "w");
+  if (!f) return;
+  std::string s = "sens " + Fixed6(gSet.sens) + "\nfov " + Fixed6(gSet.fov) + "\nbright " + Fixed6(gSet.bright) +
+                  "\ninvertY " + (gSet.invertY ? "1" : "0") + "\nheadBob " + (gSet.headBob ? "1" : "0") +
+                  "\nshowFps " + (gSet.showFps ? "1" : "0") + "\nfullscreen " + (gSet.fullscreen ? "1" : "0") +
+                  "\nniceGfx " + (gSet.niceGfx ? "1" : "0") + "\nshadows " + (gSet.shadows ? "1" : "0") + "\n";
+  std::fwrite(s.data(), 1, s.size(), f);
   std::fclose(f);
 }
 

@@ -21,6 +21,8 @@ extern std::string lastIp;
 extern std::string gToken;
 
 void LoadSettings();
+// Writes settings.cfg from gSet; a file that cannot be opened is silently not written.
+void SaveSettings();
 void LoadProfile();
 void SaveProfile();
 // Start-up: a token shorter than 16 or longer than 64 bytes, or with a byte outside 33..126, is

@@ -5,6 +5,7 @@
 #include <cmath>
 #include "core/input.h"
 #include "desk/race.h"
+#include "desk/racescene.h"
 #include "raymath.h"
 
 static Color Pal(int r, int g, int b) { return Color{(unsigned char)r, (unsigned char)g, (unsigned char)b, 255}; }
@@ -160,6 +161,11 @@ int TrackNearest(Vector3 p, int start, int window) {
   return bestI;
 }
 
+int TrackWrap(int k) {
+  const int n = (int)trk.pts.size();
+  return n == 0 ? 0 : ((k % n) + n) % n;
+}
+
 bool MapKeys() {
   int dir = (KeyPressed(KEY_RIGHT) || KeyPressed(KEY_D)) - (KeyPressed(KEY_LEFT) || KeyPressed(KEY_A));
   if (dir == 0) return false;
@@ -167,12 +173,7 @@ bool MapKeys() {
   if (next == gMap && !trk.pts.empty()) return true;
   gMap = next;
   trk = Track{};  // releases every sample vector
-  if (raceBuilt) {
-    UnloadModel(raceGround);
-    UnloadModel(raceSolid);
-    UnloadModel(raceGlass);
-    raceBuilt = false;
-  }
+  ReleaseRaceScene();
   BuildTrack();
   return true;
 }

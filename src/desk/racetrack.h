@@ -40,6 +40,9 @@ void BuildTrack();
 void TrackAt(float d, Vector3& pos, Vector3& tan, Vector3& right);
 // The sample nearest to p among start - window .. start + window (wrapping).
 int TrackNearest(Vector3 p, int start, int window);
+// Sample k taken modulo the sample count (0 on an empty track): scenery placed past the end
+// of a short track wraps round to its start.
+int TrackWrap(int k);
 // Left/right switch the map; true when it changed (the track is rebuilt at once).
 bool MapKeys();
 // Puts g's four cars on the current map's grid.

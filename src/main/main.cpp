@@ -407,6 +407,7 @@ int main() {
     std::fprintf(stderr, "no display / OpenGL 3.3 not available\n");
     return 1;
   }
+  OpenScreenFromEnvironment();  // test hook; unset for players
   // Test hook: KELVADRA_BOARD seeds the chalkboard's text for the window tests.
   if (const char* board = std::getenv("KELVADRA_BOARD")) boardText = board;
   bool closing = WindowShouldClose();

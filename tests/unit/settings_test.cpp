@@ -71,6 +71,13 @@ TEST_F(Files, AValueThatIsNotANumberEndsTheReading) {
     {"fov 90\r\nsens 0.7\r\nheadBob 0\r\n", 90, 0.7f, false},
     {"fov 90\nsens nan\nheadBob 0\n", 90, 0.4f, true},  // not finite: ends like a non-number
     {"FOV 100\nheadBob 0\n", 75, 0.4f, false},  // keys are case-sensitive
+    {"fov 90\r\nsens x\r\nheadBob 0\r\n", 90, 0.4f, true},  // CR LF: a non-number still ends it
+    {"\r\n\r\nfov\r\n95\r\n", 95, 0.4f, true},  // any whitespace separates, blank lines too
+    {"fov +80\nsens -1\nheadBob 0", 80, 0.05f, false},  // signs; no line end after the last value
+    {"fov 90abc 0.7\n", 90, 0.4f, true},  // the number's digits end the value; "abc" is the next key
+    {"", 75, 0.4f, true},  // an empty file
+    {" \n\t\r\n", 75, 0.4f, true},  // only whitespace
+    {"fov 1e50\nheadBob 0\n", 75, 0.4f, true},  // too big for a float: ends like a non-number
   };
   for (const Case& c : cases) {
     gSet = GameSettings{};
@@ -80,6 +87,66 @@ TEST_F(Files, AValueThatIsNotANumberEndsTheReading) {
     EXPECT_FLOAT_EQ(gSet.sens, c.sens) << c.text;
     EXPECT_EQ(gSet.headBob, c.headBob) << c.text;
   }
+}
+
+TEST_F(Files, ABinaryFileLeavesTheDefaults) {
+  std::string junk;
+  for (int i = 0; i < 2048; i++) junk += (char)((i * 131 + 7) % 256);
+  junk[10] = '\0';
+  Write("settings.cfg", junk);
+  LoadSettings();
+  EXPECT_FLOAT_EQ(gSet.fov, 75);
+  EXPECT_FLOAT_EQ(gSet.sens, 0.4f);
+  EXPECT_FLOAT_EQ(gSet.bright, 1.0f);
+  EXPECT_TRUE(gSet.niceGfx);
+  // Keys that a binary file cannot hit keep their defaults whatever it holds; a key 64 characters
+  // long is read as 63 and its last character as the value, which ends the reading.
+  Write("settings.cfg", std::string(63, 'k') + "fov 90\n");
+  LoadSettings();
+  EXPECT_FLOAT_EQ(gSet.fov, 75);
+}
+
+TEST_F(Files, DefaultSettingsFileBytes) {
+  SaveSettings();
+  EXPECT_EQ(Read("settings.cfg"),
+            "sens 0.400000\nfov 75.000000\nbright 1.000000\ninvertY 0\nheadBob 1\nshowFps 0\nfullscreen 0\n"
+            "niceGfx 1\nshadows 1\n");
+}
+
+TEST_F(Files, EverySettingRoundTrips) {
+  gSet.sens = 0.73f;
+  gSet.fov = 93.5f;
+  gSet.bright = 0.61f;
+  gSet.invertY = true;
+  gSet.headBob = false;
+  gSet.showFps = true;
+  gSet.fullscreen = true;
+  gSet.niceGfx = false;
+  gSet.shadows = false;
+  SaveSettings();
+  EXPECT_EQ(Read("settings.cfg"),
+            "sens 0.730000\nfov 93.500000\nbright 0.610000\ninvertY 1\nheadBob 0\nshowFps 1\nfullscreen 1\n"
+            "niceGfx 0\nshadows 0\n");
+  GameSettings saved = gSet;
+  gSet = GameSettings{};
+  LoadSettings();
+  EXPECT_NEAR(gSet.sens, saved.sens, 1e-6);
+  EXPECT_NEAR(gSet.fov, saved.fov, 1e-6);
+  EXPECT_NEAR(gSet.bright, saved.bright, 1e-6);
+  EXPECT_EQ(gSet.invertY, saved.invertY);
+  EXPECT_EQ(gSet.headBob, saved.headBob);
+  EXPECT_EQ(gSet.showFps, saved.showFps);
+  EXPECT_EQ(gSet.fullscreen, saved.fullscreen);
+  EXPECT_EQ(gSet.niceGfx, saved.niceGfx);
+  EXPECT_EQ(gSet.shadows, saved.shadows);
+}
+
+TEST_F(Files, SettingsFileThatCannotBeOpenedIsSkipped) {
+  ASSERT_EQ(std::system("mkdir settings.cfg"), 0);  // a folder in the file's place
+  gSet.fov = 100;
+  SaveSettings();
+  LoadSettings();
+  EXPECT_FLOAT_EQ(gSet.fov, 100);
 }
 
 TEST_F(Files, ProfileLines) {

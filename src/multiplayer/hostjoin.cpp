@@ -2,6 +2,7 @@
 #include "multiplayer/hostjoin.h"
 
 std::string hostIps;
+std::string netError;
 
 Field fMaster{"", true, false, 32};
 Field fServerPass{"", false, false, 24};

@@ -12,6 +12,7 @@ extern Field fHostPort;    // host: port
 extern Field fJoinIp;      // join: server address
 extern Field fJoinPort;    // join: port
 extern Field fJoinPass;    // join: server password
+extern std::string netError;  // the error line of both forms
 
 std::string LoadHostKey();
 void DrawHostScreen();

@@ -1,6 +1,7 @@
 // Who plays: the local network mode and peer id, the powers the host granted, and the other
 // players as the rules see them. The multiplayer layer fills these; the rules only read them.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 #include "raylib.h"
@@ -27,7 +28,7 @@ struct NetPlayer {
   int held = 0;
   float stepPhase = 0;
   float bobAmount = 0;
-  int stepIndex = 0;
+  int64_t stepIndex = 0;  // the last footstep sounded: floor(stepPhase / pi), which may be huge
   int powers = 0;
   std::string token;
   std::string ip;

@@ -157,7 +157,10 @@ StepChoice ChooseStep(int surface, float volume, bool landing) {
   return c;
 }
 
+std::vector<StepCall>* gStepRecord = nullptr;
+
 void PlayStep(int surface, float volume, bool landing) {
+  if (gStepRecord) gStepRecord->push_back({surface, volume, landing});
   if (!audioOk) return;
   StepChoice c = ChooseStep(surface, volume, landing);
   if (!c.play) return;

@@ -46,5 +46,13 @@ StepChoice ChooseStep(int surface, float volume, bool landing);
 void MakeSounds();
 Sound SynthStep(int surface, int variant, float seconds, float toneAmp);
 void PlayStep(int surface, float volume, bool landing);
+// When set, every PlayStep call is appended here first, sound or no sound: the tests hear the
+// footsteps through it.
+struct StepCall {
+  int surface;
+  float volume;
+  bool landing;
+};
+extern std::vector<StepCall>* gStepRecord;
 void InitFireSounds();
 void InitUiSounds();

@@ -283,7 +283,7 @@ static void DrawNameTags(const Camera3D& cam) {
     DrawNameTag(Vector3Add(P.pos, {0, P.crouch ? 1.9f : 2.7f, 0}), gName, gSkin, netMode == NetMode::Host, cam,
                 myPowers != 0);
   for (const NetPlayer& np : netPlayers) {
-    if (!np.joined && netMode != NetMode::Client) continue;
+    if (!NetPlayerShown(np)) continue;
     Vector3 at = Vector3Add(np.drawPos, {0, (np.flags & PFlag::Crouch) ? 1.9f : 2.7f, 0});
     DrawNameTag(at, np.name, np.skin, (np.flags & PFlag::Admin) != 0, cam, (np.flags & PFlag::Powers) != 0);
   }

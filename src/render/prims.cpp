@@ -189,7 +189,7 @@ void ClearDepthBuffer() {
   glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-DrawerState CaptureDrawerState() { return DrawerState{gMat, rlGetMatrixTransform()}; }
+DrawerState CaptureDrawerState() { return DrawerState{gMat, rlGetMatrixTransform(), CaptureSteer()}; }
 
 bool DrawerLeftClean(const DrawerState& before, const char* who) {
   Matrix now = rlGetMatrixTransform();
@@ -197,6 +197,9 @@ bool DrawerLeftClean(const DrawerState& before, const char* who) {
   bool stackOk = std::memcmp(&now, &before.transform, sizeof now) == 0;
   if (!matOk) TraceLog(LOG_WARNING, "DRAW: %s left material %d", who, gMat);
   if (!stackOk) TraceLog(LOG_WARNING, "DRAW: %s left the transform moved", who);
+  bool steerOk = SameSteer(CaptureSteer(), before.steer);
+  if (!steerOk) TraceLog(LOG_WARNING, "DRAW: %s left the creature's statics changed", who);
   gMat = before.mat;
-  return matOk && stackOk;
+  RestoreSteer(before.steer);
+  return matOk && stackOk && steerOk;
 }

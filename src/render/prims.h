@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "raylib.h"
+#include "render/zubbik.h"
 
 // Material code stamped into vertex alpha while the lit program is bound (alpha 254 - gMat):
 // 0 none, 1 floor, 2 wood, 3 metal, 4 plaster, 5 fabric, 6 painted metal.
@@ -36,11 +37,13 @@ std::vector<LabelLine> LabelLines(const char* text, int height, float px);
 // The interface font a label of this text size is baked with.
 const Font& LabelFont(float px);
 
-// What a drawer must leave as it found it: the material code and the current transform.
+// What a drawer must leave as it found it: the material code, the current transform and the
+// statics that steer the creature.
 struct DrawerState {
   int mat;
   Matrix transform;
+  ZubbikSteer steer;
 };
 DrawerState CaptureDrawerState();
-// False when the state moved since `before`; puts gMat back then.
+// False when the state moved since `before`; puts gMat and the creature's statics back then.
 bool DrawerLeftClean(const DrawerState& before, const char* who);

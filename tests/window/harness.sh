@@ -199,10 +199,11 @@ kv_type() {
 }
 
 # kv_play_solo [SKIN] [NAME]: from the main menu into a solo game as a player gets there:
-# "Играть одному", the SKIN-th card (0..7, default 0), "Далее", the NAME typed (default "Вася"),
-# Enter. Fails the test when a screen does not come.
+# "Играть одному", the SKIN-th card (0..7, default 0), "Далее", the NAME typed after the name the
+# profile holds (default "Вася"; "" types nothing), Enter. Fails the test when a screen does not
+# come.
 kv_play_solo() {
-  local skin=${1:-0} name=${2:-Вася} x y
+  local skin=${1:-0} name=${2-Вася} x y
   x=$(awk -v w="$KV_W" 'BEGIN{x = 0.07 * w; if (x < 40) x = 40; printf "%d", x + 180}')
   y=$(awk -v h="$KV_H" 'BEGIN{printf "%d", 0.11 * h + 241}')
   kv_click "$x" "$y"
@@ -212,7 +213,7 @@ kv_play_solo() {
   kv_click "$x" "$y"
   kv_click $((KV_W - 120)) $((KV_H - 52))
   kv_wait_screen 8 || { kv_fail "\"Далее\" opens the name screen"; return 1; }
-  kv_type "$name"
+  [ -n "$name" ] && kv_type "$name"
   kv_key Return
   kv_wait_screen 1 || { kv_fail "confirming the name starts play"; return 1; }
 }
@@ -236,6 +237,16 @@ kv_diff_share() {
 kv_differ() { awk -v d="$(kv_diff_share "$1" "$2")" -v m="${3:-0.01}" 'BEGIN{exit !(d > m)}'; }
 # The colour at x,y as "r,g,b".
 kv_pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
+# kv_count IMG WxH+X+Y CONDITION: how many pixels of the region satisfy an awk condition on r, g, b.
+kv_count() {
+  convert "$1" -crop "$2" +repage -depth 8 txt:- |
+    awk -F'[()]' 'NR > 1 { split($2, c, ","); r = c[1]; g = c[2]; b = c[3]; if ('"$3"') n++ } END { print n + 0 }'
+}
+# kv_count_near IMG REGION R G B [TOL]: pixels within TOL (default 3) of that colour in every channel.
+kv_count_near() {
+  local t=${6:-3}
+  kv_count "$1" "$2" "(r-$3)^2 <= $t*$t && (g-$4)^2 <= $t*$t && (b-$5)^2 <= $t*$t"
+}
 # Text read from a region (WxH+X+Y) of a picture, Russian and English.
 kv_ocr() {
   local img=$1 region=${2:-}

@@ -19,7 +19,10 @@ aim=$(kv_shot menu-aim)
 kv_check "the podium's rim glows in cyan" \
   test "$(kv_count "$aim" 320x150+700+450 'b > 200 && g > 150 && r < 120')" -gt 400
 kv_check "no laser while nothing is hovered" test "$(kv_count "$idle" 400x60+400+290 "$red")" -lt 20
-kv_check "the laser ends on the hovered line" test "$(kv_count "$aim" 80x60+375+290 "$red")" -gt 100
+# The button hides the beam's end; its dot's pale core stands on the aim point.
+kv_check "the beam reaches the hovered button" test "$(kv_count "$aim" 30x40+452+300 "$red")" -gt 20
+kv_check "the laser's dot stands on the aim point" \
+  test "$(kv_count "$aim" 30x30+401+305 'r > 235 && g > 190 && b > 180 && r > b + 15')" -gt 15
 kv_check "the beam runs from the creature to it" test "$(kv_count "$aim" 300x40+460+295 "$red")" -gt 100
 
 kv_check "a solo game starts from the main menu" kv_play_solo 0 ""

@@ -2,6 +2,7 @@
 // glow and vignette sprites, the key light's shadow map and the opening of the lit pass.
 #include "render/lighting.h"
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include "core/actions.h"
 #include "core/camera.h"
@@ -14,6 +15,7 @@
 #include "raymath.h"
 #include "render/computer.h"
 #include "render/itemmodels.h"
+#include "render/models.h"
 #include "render/players.h"
 #include "render/prims.h"
 #include "render/room.h"
@@ -36,18 +38,24 @@ Shader ppBright{}, ppBlur{}, ppFinal{};
 bool ppReady = false;
 int locBlurDir = -1, locBloomTex = -1, locPpTime = -1;
 
-static int locView = -1, locCount = -1, locLPos = -1, locLCol = -1, locFPos = -1, locFDir = -1, locFOn = -1;
-static int locFogC = -1, locFogD = -1, locLightVP = -1, locKeyDir = -1, locKeyCol = -1, locUseShadow = -1;
+// Each lit program comes in four variants by what it computes: the shadow lookup, the
+// flashlight block, both or neither. A frame binds the one that matches its shadow map and
+// flashlight, so a switched-off feature costs no fragment work. litShader and modelShader are
+// the variants bound last.
+static const int LIT_SHADOW = 1, LIT_FLASH = 2, LIT_VARIANTS = 4;
+static Shader litVariants[LIT_VARIANTS]{}, modelVariants[LIT_VARIANTS]{};
+static int sBound = -1;
+// Set from the environment: always bind the variant that holds every block, to compare its
+// pictures and frame cost with the others.
+static bool sOneProgram = false;
 
 // The per-frame uniforms of both lit programs, in the order SetLitUniforms takes them; the lit
-// program's locations are cached, the model program's looked up each frame.
+// variants' locations are cached, the model program's looked up each frame.
 static const int LIT_UNIFORM_COUNT = 13;
 static const char* const LIT_UNIFORMS[LIT_UNIFORM_COUNT] = {
     "viewPos", "lightCount", "lightPos", "lightCol", "flashPos", "flashDir", "flashOn",
     "fogColor", "fogDensity", "lightVP", "keyDir", "keyCol", "useShadow"};
-static int* const LIT_LOCS[LIT_UNIFORM_COUNT] = {&locView,  &locCount,  &locLPos,    &locLCol,   &locFPos,
-                                                 &locFDir,  &locFOn,    &locFogC,    &locFogD,   &locLightVP,
-                                                 &locKeyDir, &locKeyCol, &locUseShadow};
+static int litLocs[LIT_VARIANTS][LIT_UNIFORM_COUNT];
 
 static const int SHADOW_SIZE = 4096;
 static const int UNIT_SHADOW = 10, UNIT_DETAIL_A = 11, UNIT_DETAIL_B = 12;
@@ -120,16 +128,29 @@ void InitGraphics() {
     locPpTime = GetShaderLocation(ppFinal, "time");
   }
 
-  litShader = LoadShaderFromMemory(LIT_VS, LIT_FS);
-  litReady = Built(litShader);
-  if (litReady) {
-    for (int i = 0; i < LIT_UNIFORM_COUNT; i++) *LIT_LOCS[i] = GetShaderLocation(litShader, LIT_UNIFORMS[i]);
-    SetSamplerUnits(litShader);
-    std::string modelFs = ModelFragmentSource();
-    modelShader = LoadShaderFromMemory(MODEL_VS, modelFs.c_str());
-    modelReady = Built(modelShader);
-    if (modelReady) SetSamplerUnits(modelShader);
+  sOneProgram = std::getenv("KELVADRA_ONE_LIT_PROGRAM") != nullptr;
+  litReady = true;
+  for (int v = 0; v < LIT_VARIANTS; v++) {
+    std::string fs = LitFragmentSource(false, v & LIT_SHADOW, v & LIT_FLASH);
+    litVariants[v] = LoadShaderFromMemory(LIT_VS, fs.c_str());
+    litReady = litReady && Built(litVariants[v]);
   }
+  if (litReady) {
+    for (int v = 0; v < LIT_VARIANTS; v++) {
+      for (int i = 0; i < LIT_UNIFORM_COUNT; i++) litLocs[v][i] = GetShaderLocation(litVariants[v], LIT_UNIFORMS[i]);
+      SetSamplerUnits(litVariants[v]);
+    }
+    modelReady = true;
+    for (int v = 0; v < LIT_VARIANTS; v++) {
+      std::string fs = LitFragmentSource(true, v & LIT_SHADOW, v & LIT_FLASH);
+      modelVariants[v] = LoadShaderFromMemory(MODEL_VS, fs.c_str());
+      modelReady = modelReady && Built(modelVariants[v]);
+    }
+    if (modelReady)
+      for (Shader& m : modelVariants) SetSamplerUnits(m);
+  }
+  litShader = litVariants[LIT_SHADOW | LIT_FLASH];
+  modelShader = modelVariants[LIT_SHADOW | LIT_FLASH];
 
   detailA = LoadDetail("textures/detail_a.png");
   detailB = LoadDetail("textures/detail_b.png");
@@ -178,6 +199,15 @@ LightList FrameLights() {
   return L;
 }
 
+// Makes variant v the bound lit and model program; models take the new one at once.
+static void BindLitVariant(int v) {
+  if (sOneProgram) v = LIT_SHADOW | LIT_FLASH;
+  litShader = litVariants[v];
+  modelShader = modelVariants[v];
+  if (v != sBound) ApplyModelPrograms();
+  sBound = v;
+}
+
 // Runs one caster of the shadow pass and checks that it put the drawing state back.
 template <typename F>
 static void Caster(const char* who, F draw) {
@@ -208,6 +238,8 @@ void RenderShadowMap(bool drawPlayers) {
   double nearPlane = rlGetCullDistanceNear(), farPlane = rlGetCullDistanceFar();
   rlSetClipPlanes(1, 160);
   if (modelReady) {
+    // Models drawn into the map must not read it: the variant without the lookup.
+    BindLitVariant(0);
     int off = 0;
     SetShaderValue(modelShader, GetShaderLocation(modelShader, "useShadow"), &off, SHADER_UNIFORM_INT);
   }
@@ -271,10 +303,10 @@ void BeginLit(const Camera3D& camera, bool playerLight) {
   u.flashDir = Forward3();
   u.useShadow = gRealShadows ? 1 : 0;
 
-  int locs[LIT_UNIFORM_COUNT];
-  for (int i = 0; i < LIT_UNIFORM_COUNT; i++) locs[i] = *LIT_LOCS[i];
-  SetLitUniforms(litShader, u, locs);
+  BindLitVariant((u.useShadow == 1 ? LIT_SHADOW : 0) | (u.flashOn > 0.5f ? LIT_FLASH : 0));
+  SetLitUniforms(litShader, u, litLocs[sBound]);
   if (modelReady) {
+    int locs[LIT_UNIFORM_COUNT];
     for (int i = 0; i < LIT_UNIFORM_COUNT; i++) locs[i] = GetShaderLocation(modelShader, LIT_UNIFORMS[i]);
     SetLitUniforms(modelShader, u, locs);
   }

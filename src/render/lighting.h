@@ -6,8 +6,9 @@ constexpr int MAX_LIGHTS = 20;
 // The x and the z of the sixteen ceiling lamps (every pair of them).
 constexpr float LAMP_XZ[4] = {-22, -8, 8, 22};
 
+// The variants of the lit and model programs bound last (by the shadow pass or BeginLit).
 extern Shader litShader, modelShader;
-extern bool litReady;    // the lit program built and is not the dependency's default
+extern bool litReady;    // every variant of the lit program built and none is the default
 extern bool modelReady;  // the same for the model program
 extern Texture2D detailA, detailB;
 extern Texture2D vignetteTex;  // 256x256: clear middle, dark rim

@@ -41,6 +41,8 @@ void main() {
 
 // The batch has no normals: they come from screen-space derivatives of the world position, and
 // the surface kind comes from the vertex alpha (254 emissive, 248..253 a material).
+// NO_SHADOW_LOOKUP and NO_FLASHLIGHT leave out blocks whose result a uniform has switched off:
+// software GL runs a masked branch for every fragment anyway.
 const char* const LIT_FS = R"(#version 330
 in vec3 fragPos;
 in vec2 fragTexCoord;
@@ -88,6 +90,7 @@ float detail(int m, vec3 p, vec3 w) {
   return ch == 0 ? t.r : (ch == 1 ? t.g : t.b);
 }
 
+#ifndef NO_SHADOW_LOOKUP
 float shadowAt(vec3 p, vec3 n) {
   vec4 lp = lightVP * vec4(p + 0.04 * n, 1.0);
   vec3 c = lp.xyz / lp.w * 0.5 + 0.5;
@@ -101,6 +104,7 @@ float shadowAt(vec3 p, vec3 n) {
     }
   return lit / 9.0;
 }
+#endif
 
 vec3 aces(vec3 x) {
   return clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
@@ -159,7 +163,11 @@ void main() {
   vec3 specular = vec3(0.0);
 
   vec3 L0 = -keyDir;
+#ifdef NO_SHADOW_LOOKUP
+  float sh = 1.0;
+#else
   float sh = useShadow == 1 ? shadowAt(fragPos, N0) : 1.0;
+#endif
   light += keyCol * max(dot(N, L0), 0.0) * sh;
   specular += keyCol * pow(max(dot(N, normalize(L0 + V)), 0.0), power) * shine * sh;
 
@@ -173,6 +181,7 @@ void main() {
     specular += lightCol[i] * pow(max(dot(N, normalize(L + V)), 0.0), power) * att * shine;
   }
 
+#ifndef NO_FLASHLIGHT
   if (flashOn > 0.5) {
     vec3 L = flashPos - fragPos;
     float d = length(L);
@@ -183,6 +192,7 @@ void main() {
     light += fc * max(dot(N, L), 0.0) * a * 5.0;
     specular += fc * pow(max(dot(N, normalize(L + V)), 0.0), power) * a * shine * 3.0;
   }
+#endif
 
   vec3 col = aces(albedo * light * 0.95 + specular);
   finalColor = vec4(mix(col, fogColor, fog), alpha);
@@ -246,7 +256,11 @@ void main() {
 }
 )";
 
-std::string ModelFragmentSource() {
+std::string LitFragmentSource(bool model, bool shadowLookup, bool flashlight) {
   const char* body = std::strchr(LIT_FS, '\n');
-  return std::string("#version 330\n#define MODEL_SHADER\n") + (body ? body + 1 : LIT_FS);
+  std::string s = "#version 330\n";
+  if (model) s += "#define MODEL_SHADER\n";
+  if (!shadowLookup) s += "#define NO_SHADOW_LOOKUP\n";
+  if (!flashlight) s += "#define NO_FLASHLIGHT\n";
+  return s + (body ? body + 1 : LIT_FS);
 }

@@ -9,5 +9,6 @@ extern const char* const PP_BRIGHT_FS;
 extern const char* const PP_BLUR_FS;
 extern const char* const PP_FINAL_FS;
 
-// The model variant of the lit fragment program: the same source with MODEL_SHADER defined.
-std::string ModelFragmentSource();
+// A variant of the lit fragment program: the same source with MODEL_SHADER defined for models,
+// and without the shadow lookup or the flashlight block when they are left out.
+std::string LitFragmentSource(bool model, bool shadowLookup, bool flashlight);

@@ -276,13 +276,28 @@ TEST_F(DetailFiles, BrokenOrMissingFilesFallBackToFlatGrey) {
   UnloadImage(img);
 }
 
-TEST(ShaderSources, ModelVariantDefinesItsSwitchAfterTheOnlyVersionLine) {
-  std::string lit = LIT_FS, model = ModelFragmentSource();
+TEST(ShaderSources, EveryVariantDefinesItsSwitchesAfterTheOnlyVersionLine) {
+  std::string lit = LIT_FS, body = lit.substr(lit.find('\n') + 1);
   ASSERT_EQ(lit.rfind("#version 330\n", 0), 0u);
-  ASSERT_EQ(model.rfind("#version 330\n#define MODEL_SHADER\n", 0), 0u);
-  EXPECT_EQ(model.substr(std::string("#version 330\n#define MODEL_SHADER\n").size()),
-            lit.substr(lit.find('\n') + 1));
-  EXPECT_EQ(model.find("#version", 1), std::string::npos);
+  // The variant with every block is the lit source itself.
+  EXPECT_EQ(LitFragmentSource(false, true, true), lit);
+  struct Case {
+    bool model, shadow, flash;
+    const char* head;
+  } cases[] = {
+      {true, true, true, "#version 330\n#define MODEL_SHADER\n"},
+      {false, false, true, "#version 330\n#define NO_SHADOW_LOOKUP\n"},
+      {false, true, false, "#version 330\n#define NO_FLASHLIGHT\n"},
+      {true, false, false, "#version 330\n#define MODEL_SHADER\n#define NO_SHADOW_LOOKUP\n#define NO_FLASHLIGHT\n"},
+  };
+  for (const Case& c : cases) {
+    std::string src = LitFragmentSource(c.model, c.shadow, c.flash);
+    EXPECT_EQ(src, std::string(c.head) + body) << c.head;
+    EXPECT_EQ(src.find("#version", 1), std::string::npos) << c.head;
+  }
+  // Each switch names a block that the source really guards.
+  for (const char* sw : {"#ifdef MODEL_SHADER", "#ifndef NO_SHADOW_LOOKUP", "#ifdef NO_SHADOW_LOOKUP", "#ifndef NO_FLASHLIGHT"})
+    EXPECT_NE(body.find(sw), std::string::npos) << sw;
   for (const char* src : {LIT_VS, MODEL_VS, PP_BRIGHT_FS, PP_BLUR_FS, PP_FINAL_FS})
     EXPECT_EQ(std::string(src).rfind("#version 330\n", 0), 0u);
 }

@@ -14,6 +14,8 @@ libxrandr-dev libxkbcommon-dev libxxf86vm-dev libx11-xcb-dev libglvnd-dev libgl-
 fonts-dejavu-core fonts-liberation2 fonts-seto"
 TEST_PKGS="xvfb libgl1-mesa-dri xdotool imagemagick x11-utils x11-xkb-utils tesseract-ocr tesseract-ocr-rus iproute2 util-linux \
 libasound2"
+# The fuzz targets: clang and its runtimes (libFuzzer, AddressSanitizer, UBSan).
+FUZZ_PKGS="clang libclang-rt-14-dev"
 
 say() { printf '[setup] %s\n' "$*"; }
 
@@ -99,7 +101,7 @@ build_deps() {
 
 setup_main() {
   install_missing $BUILD_PKGS
-  if [ "${1:-}" = "--tests" ]; then install_missing $TEST_PKGS; fi
+  if [ "${1:-}" = "--tests" ]; then install_missing $TEST_PKGS $FUZZ_PKGS; fi
   build_deps
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit and network tests, the window
-# tests under Xvfb, and the unit and network tests again built with AddressSanitizer and UBSan.
+# tests under Xvfb, the unit and network tests again built with AddressSanitizer and UBSan, and
+# the fuzz targets for a bounded time each (tests/fuzz/run.sh).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
@@ -17,4 +18,6 @@ echo "[test] unit, network and window tests"
 (cd build && ctest --output-on-failure -j4) || status=1
 echo "[test] unit and network tests under AddressSanitizer and UBSan"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$JOBS" -L 'unit|net') || status=1
+echo "[test] fuzz targets under AddressSanitizer and UBSan"
+bash tests/fuzz/run.sh || status=1
 exit $status

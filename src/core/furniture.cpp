@@ -73,8 +73,29 @@ void PartLeftHands(int peer, int id) {
   if (it != np->heldParts.end()) np->heldParts.erase(it);
 }
 
+// How many of the computer's parts with this id are out of it, and how many are lying around
+// or held by the host or another player.
+static int PartsOut(int id) {
+  int n = 0;
+  for (const Component& c : comps) n += c.id == id && !c.installed;
+  return n;
+}
+
+static int PartsAround(int id, const NetPlayer& except) {
+  int n = 0;
+  for (const WorldItem& w : worldItems) n += w.id == id;
+  for (const Slot& s : inv) n += s.id == id ? s.count : 0;
+  n += cursorSlot.id == id ? cursorSlot.count : 0;
+  for (const NetPlayer& o : netPlayers)
+    if (&o != &except) n += (int)std::count(o.heldParts.begin(), o.heldParts.end(), id);
+  return n;
+}
+
 void DropHeldParts(NetPlayer& np) {
-  for (int id : np.heldParts) DropAtFeet(id, np.pos);
+  // Only a part the world is missing comes down: a client may pick up parts it dropped without
+  // having them, and those must not come back past the drop limit each time it leaves.
+  for (int id : np.heldParts)
+    if (PartsAround(id, np) < PartsOut(id)) DropAtFeet(id, np.pos);
   np.heldParts.clear();
 }
 

@@ -146,8 +146,7 @@ void ResetWorld() {
 }
 
 // RAM sticks and fans stack up to four in one slot; everything else takes a slot each.
-static bool Stacks(int id) { return id == Ram || id == Fan; }
-static constexpr int STACK_MAX = 4;
+bool Stacks(int id) { return id == Ram || id == Fan; }
 
 bool HasRoom(int id) {
   for (const Slot& s : inv)

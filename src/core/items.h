@@ -83,6 +83,9 @@ extern const float RAM_SLOT_Z[4];
 void ResetWorld();
 int AddComp(int id, Vector3 pos, int parent, int type, const std::vector<Vector3>& fastPos, Vector3 normal);
 bool AddItem(int id);
+// RAM sticks and fans stack, at most STACK_MAX to a slot.
+bool Stacks(int id);
+constexpr int STACK_MAX = 4;
 // AddItem would succeed: an empty slot, or for RAM sticks and fans a stack below 4.
 bool HasRoom(int id);
 void GiveAdminTools();

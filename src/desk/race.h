@@ -1,6 +1,7 @@
 // The racing game's records and rules (cars, laps, standings, records, chase camera), the
 // typing race's record, and the race view.
 #pragma once
+#include <string>
 #include <vector>
 #include "raylib.h"
 #include "desk/racetrack.h"
@@ -88,4 +89,26 @@ struct TypingGame {
 };
 extern TypingGame typing;
 
+// Draws g's view into snake3dRT; builds the scene and places the grid when missing.
 void RenderRace3D(RaceGame& g);
+// Where the track point (x, z) lands on a minimap drawn into r: proportions kept, centred, at
+// least 12 units of margin, z down.
+Vector2 RaceMinimapPoint(Rectangle r, float x, float z);
+// The current track and g's four cars as a map in r, in the current 2D coordinates.
+void DrawRaceMinimap(const RaceGame& g, Rectangle r);
+// "m:ss.hh", rounded to hundredths before the minutes are split off.
+std::string RaceTimeText(float t);
+// A stored record as a time, or "—" when there is none.
+std::string RaceRecordText(float t);
+// One row of the results table: the car, its name with its rank, and its finish time or
+// "ещё едет" while it still drives.
+struct RaceResultRow {
+  int car;
+  std::string name;
+  std::string time;
+};
+// The results table of race, first place first (finished cars by time, then by progress).
+void RaceResults(RaceResultRow rows[4]);
+// The racing window's contents (info line, view, HUD, title screen, results) for race, drawn
+// into the window's content area below its title bar (800 x 558 on the desktop's canvas).
+void DrawRaceWindow(Rectangle content);

@@ -117,16 +117,7 @@ static void ShutDown() {
 
 // Closing the inventory puts an item held on the mouse back; nothing is lost.
 static void CloseInventory() {
-  if (cursorSlot.id != 0) {
-    if (cursorFrom >= 0 && cursorFrom < INV_SLOTS && inv[cursorFrom].id == 0) {
-      inv[cursorFrom] = cursorSlot;
-    } else {
-      for (int u = 0; u < cursorSlot.count; u++)
-        if (!AddItem(cursorSlot.id)) DropItemNet(cursorSlot.id, P.pos.x, P.pos.z);
-    }
-  }
-  cursorSlot = EMPTY_SLOT;
-  cursorFrom = -1;
+  ReturnCursorStack();
   SetScreen(Screen::Playing);
 }
 
@@ -171,8 +162,6 @@ static void ScreenInput(float dt) {
     case Screen::AdminPanel:
     case Screen::PlayerPanel:
     case Screen::Bans:
-    case Screen::Notebook:
-    case Screen::Chalkboard:
       if (KeyPressed(KEY_ESCAPE)) SetScreen(Screen::Playing);
       break;
     // The same for the host and join forms, which lead back to the main menu.
@@ -386,6 +375,7 @@ static void Frame() {
   Camera3D cam = CameraAndInteraction(dt, menuCam);
   ApplyModelPrograms();
   OffscreenPictures(menuCam);
+  EditorsBeginFrame(frameScreen);
   BeginDrawing();
   ClearBackground(Color{30, 32, 38, 255});
   if (IsFullWindow(screen))

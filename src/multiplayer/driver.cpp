@@ -2,6 +2,7 @@
 // players list and snapshots), granting powers, leaving the online game, and bans.cfg.
 #include "multiplayer/driver.h"
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -170,10 +171,17 @@ void LeaveOnline() {
   myPowers = 0;
 }
 
+// bans.cfg is there but could not be read: saving over it would lose every ban it holds.
+static bool bansUnread = false;
+
 void LoadBans() {
   bans.clear();
+  bansUnread = false;
   FILE* f = std::fopen(BANS_FILE, "rb");
-  if (!f) return;
+  if (!f) {
+    bansUnread = errno != ENOENT;
+    return;
+  }
   char line[512];
   while (std::fgets(line, sizeof line, f)) {
     std::string s(line);
@@ -184,10 +192,12 @@ void LoadBans() {
     if (t2 == std::string::npos) continue;
     bans.push_back({s.substr(0, t1), s.substr(t1 + 1, t2 - t1 - 1), s.substr(t2 + 1)});
   }
+  bansUnread = std::ferror(f) != 0;
   std::fclose(f);
 }
 
 void SaveBans() {
+  if (bansUnread) return;
   // A new file beside the old one, renamed over it: a crash mid-write loses no ban.
   std::string tmp = std::string(BANS_FILE) + ".tmp";
   FILE* f = std::fopen(tmp.c_str(), "wb");

@@ -2,6 +2,7 @@
 // XML elements, discovery answers and the public address out of what comes back.
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include "net/probe.h"
@@ -94,7 +95,9 @@ bool ParseUrl(const std::string& url, std::string& host, int& port, std::string&
     return !host.empty();
   }
   host = hostPort.substr(0, colon);
-  port = std::atoi(hostPort.c_str() + colon + 1);
+  // Read wide and held within int, so a long number cannot wrap into a valid port.
+  long n = std::strtol(hostPort.c_str() + colon + 1, nullptr, 10);
+  port = (int)std::clamp<long>(n, INT_MIN, INT_MAX);
   // A port past 65535 would wrap to another one on the wire.
   return !host.empty() && port > 0 && port <= 65535;
 }

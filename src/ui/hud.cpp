@@ -17,6 +17,7 @@
 #include "multiplayer/admin.h"
 #include "render/skins.h"
 #include "ui/fonts.h"
+#include "ui/inventory.h"
 #include "ui/objectives.h"
 #include "ui/widgets.h"
 
@@ -92,44 +93,6 @@ void DrawAdminButton(bool clickable) {
   if (hot && MousePressed(MOUSE_BUTTON_LEFT)) ToggleSuper();
 }
 
-// The first character of a name, whole even when it takes several bytes.
-static std::string Initial(const char* name) {
-  int n = 1;
-  GetCodepointNext(name, &n);
-  return std::string(name, name[0] ? (size_t)std::max(n, 1) : 0);
-}
-
-// One hotbar tile; the item shows as its name's initial until item icons exist.
-static void HotbarTile(Rectangle r, const Slot& s, bool highlighted) {
-  float h = UiHover(WidgetId(r, WidgetSalt::InventoryTile), highlighted);
-  if (h > 0.02f) {
-    for (int n = 3; n >= 1; n--) {
-      Rectangle g{r.x - 2 * n, r.y - 2 * n, r.width + 4 * n, r.height + 4 * n};
-      DrawRectangleRoundedLinesEx(g, 0.22f, 6, 2, Color{0, 190, 255, A(45 * h / n)});
-    }
-  }
-  DrawRectangleRounded(r, 0.2f, 6, Color{A(24 - 2 * h), A(27 + 33 * h), A(38 + 58 * h), 225});
-  DrawRectangleRounded(Rectangle{r.x + 2, r.y + 2, r.width - 4, 0.42f * r.height}, 0.25f, 6, Color{255, 255, 255, 12});
-  if (highlighted)
-    DrawRectangleRoundedLinesEx(r, 0.2f, 6, 2.5f, UI_ACC1);
-  else
-    DrawRectangleRoundedLinesEx(r, 0.2f, 6, 1.2f, Color{255, 255, 255, 36});
-  if (s.id <= 0 || s.id >= ITEM_COUNT) return;
-  float is = 0.45f * r.height;
-  TxtShadowCenter(Initial(ITEMS[s.id].name), r.x + r.width / 2, r.y + (r.height - is) / 2, is, UI_TEXT);
-  if (s.count > 1) {
-    std::string c = std::to_string(s.count);
-    float tw = TxtWidth(c, 17) + 10;
-    DrawRectangleRounded(Rectangle{r.x + r.width - tw - 3, r.y + r.height - 23, tw, 20}, 0.6f, 6, Color{0, 0, 0, 150});
-    Txt(c, r.x + r.width - tw + 2, r.y + r.height - 23, 17, WHITE);
-  }
-  if (s.id == Extinguisher && s.charge < 0.999f) {
-    DrawRectangle((int)r.x + 6, (int)(r.y + r.height - 6), (int)(r.width - 12), 3, Color{0, 0, 0, 160});
-    DrawRectangle((int)r.x + 6, (int)(r.y + r.height - 6), (int)((r.width - 12) * std::clamp(s.charge, 0.0f, 1.0f)), 3,
-                  UI_ACC1);
-  }
-}
-
 static void DrawTiredness(float w, float h, float cx, float cy) {
   if (P.energy >= 0.2f || InfEnergy()) return;
   unsigned char a = A(40 * std::sin(2 * (float)gTime) + 150);
@@ -177,7 +140,7 @@ static void DrawHotbar(float w, float h, float cx) {
   GlassPanel(Rectangle{x0 - 10, hy - 10, 644, 84}, 0.12f, false);
   for (int j = 0; j < HOTBAR_SLOTS; j++) {
     float tx = x0 + 70 * j;
-    HotbarTile(Rectangle{tx, hy, 64, 64}, inv[j], j == sel);
+    DrawSlot(Rectangle{tx, hy, 64, 64}, inv[j], j == sel);
     Txt(std::string(1, (char)('1' + j)), tx + 6, hy + 3, 15, j == sel ? UI_ACC1 : Color{200, 205, 220, 170});
   }
   if (heldNameT > 0) {

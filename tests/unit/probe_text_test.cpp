@@ -30,9 +30,14 @@ TEST(ProbeText, ParseUrl) {
     EXPECT_EQ(port, r.port) << r.url;
     EXPECT_EQ(path, r.path) << r.url;
   }
-  // Without a scheme nothing is touched.
+  // Numbers past what an int holds are refused, not wrapped round to port 80.
   std::string host = "h", path = "p";
   int port = 7;
+  for (const char* url : {"http://10.0.0.1:4294967376/x", "http://10.0.0.1:18446744073709551696/x"})
+    EXPECT_FALSE(net::ParseUrl(url, host, port, path)) << url;
+  // Without a scheme nothing is touched.
+  host = "h", path = "p";
+  port = 7;
   EXPECT_FALSE(net::ParseUrl("192.168.1.1:80/x", host, port, path));
   EXPECT_EQ(host + path + std::to_string(port), "hp7");
 }

@@ -83,9 +83,20 @@ void RaceStandings(int order[4]);
 // The player's car drives against the track faster than 4 m/s during the race.
 bool RaceWrongWay();
 
-// The typing race's record; its own rules come with the typing race.
+// The typing race's record: the race it drives, then the typing (desk/typing.h has its rules).
 struct TypingGame {
   RaceGame race;
+  std::vector<int> text;        // codepoints
+  int typed = 0;                // right codepoints so far (the cursor)
+  int errors = 0;
+  int wrongCp = 0;              // the last wrong key, 0 after a right one
+  float errT = 0;               // error flash left
+  float elapsed = 0;            // since the start signal
+  std::vector<float> keyTimes;  // right keys of the last 3 s
+  float cpm = 0;
+  int aiCpm[4] = {0, 0, 0, 0};  // computer typists 1-3
+  bool english = false;
+  int lastText = -1;            // one index for both languages
 };
 extern TypingGame typing;
 

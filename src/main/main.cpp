@@ -164,14 +164,6 @@ static void ScreenInput(float dt) {
     case Screen::Bans:
       if (KeyPressed(KEY_ESCAPE)) SetScreen(Screen::Playing);
       break;
-    // The same for the host and join forms, which lead back to the main menu.
-    case Screen::HostSetup:
-    case Screen::JoinSetup:
-      if (KeyPressed(KEY_ESCAPE)) {
-        screen = Screen::MainMenu;
-        CaptureCursor(false);
-      }
-      break;
     default: break;
   }
 }

@@ -1,5 +1,6 @@
 // The multiplayer driver: the host's frame (probe notice, events, admission, states, actions, the
-// players list and snapshots), granting powers, leaving the online game, and bans.cfg.
+// players list and snapshots), granting powers, leaving the online game, and bans.cfg. The
+// client's frame is in client.cpp.
 #include "multiplayer/driver.h"
 #include <algorithm>
 #include <cerrno>
@@ -146,8 +147,10 @@ static void HostFrame(float dt) {
 }
 
 void NetUpdate(float dt) {
-  // The client's side comes with the join screen; offline there is nothing to do.
-  if (netMode == NetMode::Host) HostFrame(dt);
+  if (netMode == NetMode::Host)
+    HostFrame(dt);
+  else if (netMode == NetMode::Client)
+    ClientFrame(dt);
 }
 
 void SetPowers(NetPlayer& np, int mask) {

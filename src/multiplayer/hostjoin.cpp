@@ -1,8 +1,31 @@
-// Host key and the host and join forms. Filled by the multiplayer issue.
+// The host key file and the host and join forms: their checks, starting the server or the
+// connection, and the forms themselves.
 #include "multiplayer/hostjoin.h"
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "core/input.h"
+#include "core/items.h"
+#include "core/peers.h"
+#include "core/player.h"
+#include "core/screen.h"
+#include "core/settings.h"
+#include "core/toast.h"
+#include "multiplayer/driver.h"
+#include "net/probe.h"
+#include "net/transport.h"
+#include "ui/fonts.h"
+#include "ui/widgets.h"
+
+#ifndef KV_HOST_KEY
+#error "KV_HOST_KEY is set by the build"
+#endif
 
 std::string hostIps;
 std::string netError;
+const char* const HOST_KEY_FILE = "host_key.cfg";
+const char* const DEFAULT_HOST_KEY = KV_HOST_KEY;
 
 Field fMaster{"", true, false, 32};
 Field fServerPass{"", false, false, 24};
@@ -11,6 +34,169 @@ Field fJoinIp{"", false, false, 60};
 Field fJoinPort{"7777", false, true, 5};
 Field fJoinPass{"", true, false, 24};
 
-std::string LoadHostKey() { return {}; }
-void DrawHostScreen() {}
-void DrawJoinScreen() {}
+std::string LoadHostKey() {
+  FILE* f = std::fopen(HOST_KEY_FILE, "rb");
+  if (!f) {
+    // A fresh installation gets the file; one that cannot be written just means the default.
+    f = std::fopen(HOST_KEY_FILE, "wb");
+    if (f) {
+      std::fprintf(f, "%s\n", DEFAULT_HOST_KEY);
+      std::fclose(f);
+    }
+    return DEFAULT_HOST_KEY;
+  }
+  char line[128] = {0};
+  std::string key;
+  if (std::fgets(line, sizeof line, f)) key.assign(line, std::strlen(line));
+  std::fclose(f);
+  // The line ends where fgets stopped: its line feed, or 127 bytes.
+  size_t lf = key.find('\n');
+  if (lf != std::string::npos) key.resize(lf);
+  while (!key.empty() && (key.back() == '\r' || key.back() == '\n' || key.back() == ' ')) key.pop_back();
+  return key.empty() ? std::string(DEFAULT_HOST_KEY) : key;
+}
+
+long PortValue(const std::string& text) {
+  errno = 0;
+  long v = std::strtol(text.c_str(), nullptr, 10);
+  if (errno == ERANGE || v > 65535) return -1;
+  return v;
+}
+
+bool CreateServer(const std::string& master, const std::string& password, const std::string& portText) {
+  // Read again on every attempt, so an edited file counts at once.
+  if (master != LoadHostKey()) {
+    netError = "Неверный пароль создателя сервера";
+    return false;
+  }
+  if (password.empty()) {
+    netError = "Придумайте пароль, по которому друзья будут входить";
+    return false;
+  }
+  long port = PortValue(portText);
+  if (port < 1024 || port > 65535) {
+    netError = "Порт должен быть от 1024 до 65535";
+    return false;
+  }
+  std::string error;
+  if (!net::Host((int)port, error)) {
+    netError = error;
+    return false;
+  }
+  netMode = NetMode::Host;
+  myId = 0;
+  serverPassword = password;
+  superOn = true;
+  serverPort = (int)port;
+  netPlayers.clear();
+  netError.clear();
+  hostIps.clear();
+  for (const std::string& a : net::LocalAddresses()) hostIps += (hostIps.empty() ? "" : ", ") + a;
+  if (hostIps.empty()) hostIps = "127.0.0.1";
+  ResetWorld();
+  ResetLocal();
+  SetScreen(Screen::Playing);
+  net::StartInternet((int)port);
+  internetAnnounced = false;
+  const Color gold{255, 220, 120, 255};
+  Toast("Сервер создан! Вы — админ (красная кнопка B — суперсилы)", gold);
+  Toast("IP для друзей: " + hostIps + "   порт " + std::to_string(port), gold);
+  return true;
+}
+
+bool JoinServer(std::string& address, std::string& portText) {
+  if (address.empty()) {
+    netError = "Введите IP-адрес сервера";
+    return false;
+  }
+  size_t colon = address.find(':');
+  if (colon != std::string::npos && address.find(':', colon + 1) == std::string::npos) {
+    portText = address.substr(colon + 1);
+    address.resize(colon);
+  }
+  long port = PortValue(portText);
+  if (port < 1 || port > 65535) {
+    netError = "Неверный порт";
+    return false;
+  }
+  std::string error;
+  if (!net::Connect(address, (int)port, error)) {
+    netError = error;
+    return false;
+  }
+  netMode = NetMode::Client;
+  helloSent = false;
+  connectTimer = 0;
+  netError.clear();
+  lastIp = address;
+  SaveProfile();
+  SetScreen(Screen::Connecting);
+  return true;
+}
+
+// One row of a form: where its field stands and what it says.
+struct FormRow {
+  float dy;   // below the panel's top
+  bool wide;  // the panel's inner width, else 200 px
+  const char* label;
+  const char* placeholder;
+  Field* field;
+};
+static const FormRow HOST_ROWS[3] = {
+    {120, true, "Пароль создателя сервера", "Без него сервер создать нельзя", &fMaster},
+    {220, true, "Придумайте пароль для входа на сервер", "Этот пароль вы скажете друзьям", &fServerPass},
+    {320, false, "Порт", "7777", &fHostPort},
+};
+static const FormRow JOIN_ROWS[3] = {
+    {120, true, "IP-адрес сервера", "Например 95.12.34.56:7777", &fJoinIp},
+    {220, false, "Порт", "7777", &fJoinPort},
+    {320, true, "Пароль сервера", "Пароль, который придумал админ", &fJoinPass},
+};
+static const Color NOTE_COL{200, 210, 230, 255};
+
+// What both forms share: the backdrop, focus and typing, the three fields, the error line and
+// the two buttons. Returns the panel; act is set when the form's action is asked for.
+static Rectangle DrawForm(float height, const char* title, const FormRow (&rows)[3], const char* action,
+                          bool& act) {
+  act = false;
+  DrawUiBackground((float)GetScreenWidth(), (float)GetScreenHeight());
+  Rectangle P = Panel(660, height, title);
+  if (focusField < 0 || focusField > 2) focusField = 0;
+  if (KeyPressed(KEY_TAB)) focusField = (focusField + 1) % 3;
+  EditField(*rows[focusField].field);
+  float x0 = P.x + 40, wf = P.width - 80;
+  for (int i = 0; i < 3; i++)
+    DrawField(i, Rectangle{x0, P.y + rows[i].dy, rows[i].wide ? wf : 200, 50}, rows[i].label, *rows[i].field,
+              rows[i].placeholder);
+  if (!netError.empty())
+    TxtCenter(netError, P.x + P.width / 2, P.y + P.height - 110, 20, Color{255, 110, 100, 255});
+  float y = P.y + P.height - 72;
+  bool back = Button(Rectangle{x0, y, 200, 54}, "Назад");
+  bool go = Button(Rectangle{x0 + wf - 260, y, 260, 54}, action);
+  if (back || KeyPressed(KEY_ESCAPE)) {
+    SetScreen(Screen::MainMenu);
+    netError.clear();
+    return P;
+  }
+  act = go || KeyPressed(KEY_ENTER);
+  return P;
+}
+
+void DrawHostScreen() {
+  bool act;
+  Rectangle P = DrawForm(580, "Создать сервер", HOST_ROWS, "Создать сервер", act);
+  float x0 = P.x + 40;
+  Txt("Вы будете админом: полёт (двойной пробел),", x0 + 230, P.y + 322, 18, NOTE_COL);
+  Txt("все инструменты и бесконечная энергия.", x0 + 230, P.y + 344, 18, NOTE_COL);
+  Txt("На сервере может быть до 12 игроков.", x0, P.y + 390, 18, NOTE_COL);
+  if (act) CreateServer(fMaster.text, fServerPass.text, fHostPort.text);
+}
+
+void DrawJoinScreen() {
+  bool act;
+  Rectangle P = DrawForm(560, "Присоединиться к серверу", JOIN_ROWS, "Подключиться", act);
+  float x0 = P.x + 40;
+  Txt("IP-адрес, порт и пароль", x0 + 230, P.y + 222, 18, NOTE_COL);
+  Txt("скажет админ сервера.", x0 + 230, P.y + 244, 18, NOTE_COL);
+  if (act) JoinServer(fJoinIp.text, fJoinPort.text);
+}

@@ -3,7 +3,10 @@
 #include <string>
 #include "ui/textinput.h"
 
-extern std::string hostIps;  // the host's own addresses as one text
+extern std::string hostIps;   // the host's own addresses as one text
+extern std::string netError;  // the error line of both forms
+extern const char* const HOST_KEY_FILE;
+extern const char* const DEFAULT_HOST_KEY;  // a build setting
 
 // The form fields keep their text for the whole run.
 extern Field fMaster;      // host: the server creator's password
@@ -12,8 +15,16 @@ extern Field fHostPort;    // host: port
 extern Field fJoinIp;      // join: server address
 extern Field fJoinPort;    // join: port
 extern Field fJoinPass;    // join: server password
-extern std::string netError;  // the error line of both forms
 
+// The host key: host_key.cfg's first line, or the default key; a missing file is created.
 std::string LoadHostKey();
+// A port field's number: leading digits (0 when none), -1 past any port, never wrapped.
+long PortValue(const std::string& text);
+// The host form's action on its three texts: the checks in order, each failure setting netError;
+// on success the server runs, the world is fresh and the host plays as the admin.
+bool CreateServer(const std::string& master, const std::string& password, const std::string& portText);
+// The join form's action: an address with exactly one colon gives its port to portText (even
+// when the join then fails); on success the connection is started and the connecting screen shown.
+bool JoinServer(std::string& address, std::string& portText);
 void DrawHostScreen();
 void DrawJoinScreen();

@@ -69,9 +69,9 @@ kv_start() {
   fi
   # A game that cannot reach the display it was given gets one more try on a new server.
   kv_launch "$@" && return 0
-  grep -q "Failed to open display" "$KV_DIR/game.log" 2>/dev/null || { KV_FAILS=$((KV_FAILS + 1)); exit 1; }
+  grep -q "Failed to open display" "$KV_DIR/game${KV_INST:-}.log" 2>/dev/null || { KV_FAILS=$((KV_FAILS + 1)); exit 1; }
   kv_log "the game could not open $DISPLAY; starting a new X server"
-  cp "$KV_DIR/game.log" "$KV_ARTIFACTS/${KV_TEST}-game-first.log" 2>/dev/null
+  cp "$KV_DIR/game${KV_INST:-}.log" "$KV_ARTIFACTS/${KV_TEST}-game-first.log" 2>/dev/null
   kill "$KV_XVFB" 2>/dev/null; wait "$KV_XVFB" 2>/dev/null
   kv_xvfb || { kv_log "no X display"; KV_FAILS=$((KV_FAILS + 1)); exit 1; }
   kv_launch "$@" || { KV_FAILS=$((KV_FAILS + 1)); exit 1; }
@@ -79,26 +79,27 @@ kv_start() {
 
 # The game in a fresh working directory; false when it ended before its window appeared.
 kv_launch() {
-  rm -rf "$KV_DIR/work"
-  mkdir -p "$KV_DIR/work"
-  [ -n "${KV_SEED_DIR:-}" ] && cp -r "$KV_SEED_DIR"/. "$KV_DIR/work/"
+  local work="$KV_DIR/work${KV_INST:-}"
+  rm -rf "$work"
+  mkdir -p "$work"
+  [ -n "${KV_SEED_DIR:-}" ] && cp -r "$KV_SEED_DIR"/. "$work/"
   (
-    cd "$KV_DIR/work" || exit 1
+    cd "$work" || exit 1
     for kv in "$@"; do export "$kv"; done
     export KELVADRA_TICKS=1 LIBGL_ALWAYS_SOFTWARE=1
-    if [ -n "${KV_NETNS:-}" ]; then
+    if [ -n "${KV_NETNS:-}" ] && [ -z "${KV_IN_NETNS:-}" ]; then
       exec unshare --net sh -c 'ip link set lo up && exec "$0"' "$KV_GAME"
     else
       exec "$KV_GAME"
     fi
-  ) >"$KV_DIR/game.log" 2>&1 &
+  ) >"$KV_DIR/game${KV_INST:-}.log" 2>&1 &
   KV_PID=$!
   KV_WIN=""
   local t0=$SECONDS
   while [ -z "$KV_WIN" ]; do
-    KV_WIN=$(xdotool search --name '^Kelvadra$' 2>/dev/null | head -n 1)
+    KV_WIN=$(xdotool search --name '^Kelvadra$' 2>/dev/null | grep -vxF -e "${KV_OTHER_WINS:-none}" | head -n 1)
     if [ -z "$KV_WIN" ] && ! kill -0 "$KV_PID" 2>/dev/null; then
-      kv_log "game exited before its window appeared"; tail -20 "$KV_DIR/game.log"
+      kv_log "game exited before its window appeared"; tail -20 "$KV_DIR/game${KV_INST:-}.log"
       KV_PID=""
       return 1
     fi
@@ -116,15 +117,47 @@ kv_launch() {
 kv_cleanup() {
   local rc=$?
   [ -n "${KV_PID:-}" ] && kill "$KV_PID" 2>/dev/null && wait "$KV_PID" 2>/dev/null
+  local p
+  for p in ${KV_OTHER_PIDS:-}; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
   [ -n "${KV_XVFB:-}" ] && kill "$KV_XVFB" 2>/dev/null && wait "$KV_XVFB" 2>/dev/null
   if [ "${KV_FAILS:-0}" -gt 0 ] || [ "$rc" -ne 0 ]; then
-    cp "$KV_DIR/game.log" "$KV_ARTIFACTS/${KV_TEST}-game.log" 2>/dev/null
+    cp "$KV_DIR/game${KV_INST:-}.log" "$KV_ARTIFACTS/${KV_TEST}-game.log" 2>/dev/null
     cp "$KV_DIR/xvfb.log" "$KV_ARTIFACTS/${KV_TEST}-xvfb.log" 2>/dev/null
   fi
   [ -n "${KV_DIR:-}" ] && rm -rf "$KV_DIR"
 }
 
-kv_last_tick() { grep '^tick ' "$KV_DIR/game.log" 2>/dev/null | tail -n 1; }
+# kv_shared_netns "$@": re-runs the test inside one private network namespace with only loopback,
+# so that several games of one test can reach each other; their launches then stay in it.
+kv_shared_netns() {
+  [ -n "${KV_IN_NETNS:-}" ] && return 0
+  local setup='ip link set lo up && KV_IN_NETNS=1 exec bash "$@"'
+  if [ "$(id -u)" = 0 ]; then exec unshare --net sh -c "$setup" sh "$0" "$@"; fi
+  exec unshare --net --map-root-user sh -c "$setup" sh "$0" "$@"
+}
+
+# kv_second NAME [VAR=value ...]: starts another game on the same X server in its own working
+# folder ($KV_DIR/workNAME) and log; KV_PID, KV_WIN and KV_INST then name it. kv_use switches
+# back and forth: kv_use "" is the first game.
+kv_second() {
+  local inst=$1; shift
+  eval "KV_PID_${KV_INST:-0}=\$KV_PID KV_WIN_${KV_INST:-0}=\$KV_WIN"
+  KV_OTHER_WINS="$KV_WIN" KV_OTHER_PIDS="${KV_OTHER_PIDS:-} $KV_PID"
+  KV_INST=$inst
+  kv_launch "$@" || { KV_FAILS=$((KV_FAILS + 1)); exit 1; }
+  eval "KV_PID_${KV_INST}=\$KV_PID KV_WIN_${KV_INST}=\$KV_WIN"
+  KV_OTHER_PIDS="$KV_OTHER_PIDS $KV_PID"
+}
+kv_use() {
+  KV_INST=$1
+  eval "KV_PID=\$KV_PID_${KV_INST:-0} KV_WIN=\$KV_WIN_${KV_INST:-0}"
+  # No window manager: the windows overlap, so the one in use is raised to be seen and clicked.
+  xdotool windowraise "$KV_WIN" 2>/dev/null
+  xdotool windowfocus --sync "$KV_WIN" 2>/dev/null || true
+  kv_wait_frames 3
+}
+
+kv_last_tick() { grep '^tick ' "$KV_DIR/game${KV_INST:-}.log" 2>/dev/null | tail -n 1; }
 kv_frames() { local t; t=$(kv_last_tick); echo "${t:+$(echo "$t" | cut -d' ' -f2)}" | sed 's/^$/0/'; }
 kv_gametime() { local t; t=$(kv_last_tick); echo "${t:+$(echo "$t" | cut -d' ' -f3)}" | sed 's/^$/0/'; }
 kv_screen() { kv_last_tick | cut -d' ' -f4; }

@@ -21,6 +21,7 @@ GAME=${2:-$ROOT/build/kelvadra}
 WMCLOSE=${KV_WMCLOSE:-$(dirname "$GAME")/kv_wmclose}
 WARMUP=30
 HZ=$(getconf CLK_TCK)
+. "$ROOT/tests/window/harness.sh"
 [ -x "$GAME" ] || { echo "no game binary at $GAME (build it first)"; exit 1; }
 
 frames_in() {
@@ -111,11 +112,10 @@ run_config() {
   fi
   wait_frames "$dir/game.log" 5
   xdotool windowfocus --sync "$win" 2>/dev/null
-  # Enter on the main menu starts a solo game.
-  press "$dir/game.log" Return
-  # Wait for play (screen 1); then the flashlight in hand, lit in the flashlight rows.
-  t0=$SECONDS
-  until grep -q '^tick [0-9]* [0-9.]* 1$' "$dir/game.log" 2>/dev/null || [ $((SECONDS - t0)) -gt 120 ]; do sleep 0.1; done
+  # Into a solo game the way a player gets there (the window tests' helper); then the flashlight
+  # in hand, lit in the flashlight rows.
+  KV_DIR=$dir KV_PID=$pid KV_WIN=$win KV_W=1280 KV_H=720
+  kv_play_solo || echo "$name: play did not start"
   press "$dir/game.log" b 9
   [ "$flash" = 1 ] && press "$dir/game.log" f
   local start want

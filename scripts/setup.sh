@@ -12,7 +12,7 @@ WANT_STAMP="glfw3 $GLFW_VER; raylib $RAYLIB_VER"
 BUILD_PKGS="cmake g++ make pkg-config dpkg-dev libx11-dev libxcursor-dev libxi-dev libxinerama-dev \
 libxrandr-dev libxkbcommon-dev libxxf86vm-dev libx11-xcb-dev libglvnd-dev libgl-dev libgtest-dev \
 fonts-dejavu-core fonts-liberation2 fonts-seto"
-TEST_PKGS="xvfb libgl1-mesa-dri xdotool imagemagick x11-utils tesseract-ocr tesseract-ocr-rus iproute2 util-linux \
+TEST_PKGS="xvfb libgl1-mesa-dri xdotool imagemagick x11-utils x11-xkb-utils tesseract-ocr tesseract-ocr-rus iproute2 util-linux \
 libasound2"
 # The fuzz targets: clang and its runtimes (libFuzzer, AddressSanitizer, UBSan).
 FUZZ_PKGS="clang libclang-rt-14-dev"

@@ -263,7 +263,9 @@ static void DrawFullWindowScreen() {
     case Screen::Desk: {
       ClearBackground(BLACK);
       float aw = std::fmin(w, 16 * h / 9), ah = aw * 9 / 16;
-      DrawOS(Rectangle{(w - aw) / 2, (h - ah) / 2, aw, ah}, true, false, osMachine == 0);
+      // The overlay's coffee button lies over the desktop: a click on it is not the desktop's.
+      bool overCoffee = CheckCollisionPointRec(GetMousePosition(), DeskCoffeeRect());
+      DrawOS(Rectangle{(w - aw) / 2, (h - ah) / 2, aw, ah}, !overCoffee, false, osMachine == 0);
       break;
     }
     case Screen::SkinSelect: DrawSkinScreen(); break;

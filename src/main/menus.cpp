@@ -1,13 +1,31 @@
-// Main menu, pause menu, desk overlay and exit animation. Until the menus are built the main
-// menu is a plain picture on which Enter starts a solo game.
+// Main menu over the orbiting workshop, pause menu with its server panel, the overlay and the
+// rules of a seated player at a desk computer, and the exit animation's flash and fade.
 #include "main/menus.h"
+#include <cmath>
+#include <string>
+#include "core/actions.h"
+#include "core/camera.h"
+#include "core/furniture.h"
+#include "core/input.h"
 #include "core/items.h"
+#include "core/peers.h"
 #include "core/player.h"
 #include "core/screen.h"
-#include "core/input.h"
+#include "core/settings.h"
+#include "core/sim.h"
+#include "core/toast.h"
+#include "multiplayer/admin.h"
+#include "multiplayer/driver.h"
+#include "multiplayer/hostjoin.h"
+#include "net/probe.h"
+#include "render/skins.h"
 #include "ui/fonts.h"
+#include "ui/hud.h"
+#include "ui/widgets.h"
 
 Texture2D logoTex{};
+
+static unsigned char A(float v) { return (unsigned char)(v < 0 ? 0 : v > 255 ? 255 : (int)v); }
 
 void BeginExitAnimation() {
   exitShotPlayed = false;
@@ -17,29 +35,259 @@ void BeginExitAnimation() {
   CaptureCursor(false);
 }
 
-void DrawMainMenu() {
-  float w = (float)GetScreenWidth(), h = (float)GetScreenHeight();
-  DrawRectangleGradientH(0, 0, (int)(0.62f * w), (int)h, Color{6, 8, 14, 235}, Color{6, 8, 14, 0});
-  float x0 = w * 0.07f > 40 ? w * 0.07f : 40, y0 = 0.11f * h;
-  DrawTexturePro(logoTex, {0, 0, (float)logoTex.width, (float)logoTex.height}, {x0, y0, 92, 92}, {0, 0}, 0, WHITE);
-  TxtShadow("KELVADRA", x0 + 116, y0 - 4, 54, WHITE);
-  TxtShadow("Enter — играть одному", x0, y0 + 214, 28, Color{0, 190, 255, 255});
-  // The line stands where the first button will: the menu creature aims at it under the pointer.
-  if (exitTime < 0) {
-    gMenuHover = -1;
-    if (CheckCollisionPointRec(GetMousePosition(), Rectangle{x0, y0 + 214, 360, 54})) {
-      gMenuHover = 0;
-      gMenuHoverPt = Vector2{x0 + 326, y0 + 214 + 27};
-    }
+// The exit buttons never restart an animation already running.
+static void ExitButtonPressed() {
+  if (exitTime < 0) BeginExitAnimation();
+}
+
+static void StepSkin(int by) {
+  gSkin = ((gSkin + by) % SKIN_COUNT + SKIN_COUNT) % SKIN_COUNT;
+  SaveProfile();
+}
+
+static void DrawTitle(float x0, float y0, float p) {
+  Color halo{0, 190, 255, A(18 + 14 * p)};
+  for (int i = 0; i < 8; i++) {
+    float a = i * PI / 4;
+    Txt("KELVADRA", x0 + 116 + 3 * std::cos(a), y0 - 4 + 3 * std::sin(a), 54, halo);
   }
-  if (KeyPressed(KEY_ENTER) || KeyPressed(KEY_KP_ENTER)) {
-    ResetWorld();
-    ResetLocal();
-    SetScreen(Screen::Playing);
+  TxtShadow("KELVADRA", x0 + 116, y0 - 4, 54, WHITE);
+}
+
+static void DrawPodiumLabels(float h) {
+  Camera3D cam = MenuCamera(0);
+  Vector2 p1 = GetWorldToScreen(Vector3{11, 2.62f, 4}, cam);
+  Vector2 p2 = GetWorldToScreen(Vector3{11, 0.1f, 4}, cam);
+  const Skin& skin = SkinAt(gSkin);
+  Color body = skin.body;
+
+  std::string name = gName.empty() ? std::string(skin.name) : gName;
+  float nw = TxtWidth(name, 24);
+  Rectangle plate{p1.x - nw / 2 - 18, p1.y - 40, nw + 36, 36};
+  DrawRectangleRounded(plate, 1, 8, Color{12, 14, 22, 200});
+  DrawRectangleRoundedLinesEx(plate, 1, 8, 1.5f, Color{body.r, body.g, body.b, 220});
+  Txt(name, p1.x - nw / 2, p1.y - 35, 24, WHITE);
+
+  float y = std::fmin(h - 120, p2.y + 64);
+  TxtGlowCenter(std::string("Зуббик ") + skin.name, p2.x, y, 30, WHITE, body);
+  float dw = TxtWidth(skin.desc, 18);
+  DrawRectangleRounded(Rectangle{p2.x - dw / 2 - 14, y + 38, dw + 28, 28}, 1, 8, Color{12, 14, 22, 190});
+  TxtCenter(skin.desc, p2.x, y + 42, 18, Color{200, 206, 222, 255});
+
+  bool left = Button(Rectangle{p2.x - 226, y - 4, 52, 46}, "←");
+  bool right = Button(Rectangle{p2.x + 174, y - 4, 52, 46}, "→");
+  // The skin stays as it is while the exit animation runs.
+  if (exitTime < 0) {
+    if (left || KeyPressed(KEY_LEFT)) StepSkin(-1);
+    if (right || KeyPressed(KEY_RIGHT)) StepSkin(1);
+  }
+  for (int i = 0; i < SKIN_COUNT; i++) {
+    Vector2 at{p2.x + 16 * (i - 3.5f), y + 82};
+    if (i == gSkin)
+      DrawCircleV(at, 5, UI_ACC1);
+    else
+      DrawCircleV(at, 3.5f, Color{255, 255, 255, 70});
   }
 }
 
-void DrawPauseMenu() {}
-void DeskRules(float) {}
-void DrawDeskOverlay() {}
-void DrawExitFade() {}
+static void DrawRedEdge(float w, float h) {
+  if (gMenuExitAim <= 0.02f) return;
+  Color c{255, 21, 20, A(gMenuExitAim * (40 * std::sin(6 * (float)gTime) + 90))};
+  Color c0{255, 21, 20, 0};
+  DrawRectangleGradientV(0, 0, (int)w, (int)(0.18f * h), c, c0);
+  DrawRectangleGradientV(0, (int)(0.82f * h), (int)w, (int)(0.18f * h) + 1, c0, c);
+  DrawRectangleGradientH(0, 0, (int)(0.12f * w), (int)h, c, c0);
+  DrawRectangleGradientH((int)(0.88f * w), 0, (int)(0.12f * w) + 1, (int)h, c0, c);
+}
+
+void DrawMainMenu() {
+  float w = (float)GetScreenWidth(), h = (float)GetScreenHeight();
+  float x0 = std::fmax(0.07f * w, 40), y0 = 0.11f * h;
+  float p = 0.5f * std::sin(1.6f * (float)gTime) + 0.5f;
+  DrawRectangleGradientH(0, 0, (int)(0.62f * w), (int)h, Color{6, 8, 14, 235}, Color{6, 8, 14, 0});
+  DrawRectangleGradientV(0, (int)(0.6f * h), (int)w, (int)(0.4f * h) + 1, Color{0, 0, 0, 0}, Color{0, 0, 0, 170});
+
+  DrawCircleV(Vector2{x0 + 46, y0 + 46}, 60 + 6 * p, Color{0, 190, 255, A(26 + 20 * p)});
+  DrawTexturePro(logoTex, {0, 0, (float)logoTex.width, (float)logoTex.height}, {x0, y0, 92, 92}, {0, 0}, 0, WHITE);
+  DrawTitle(x0, y0, p);
+  DrawRectangleGradientH((int)x0, (int)(y0 + 118), 420, 2, UI_ACC1, Color{150, 95, 255, 0});
+  Txt("Разберите огромный компьютер, зайдите внутрь", x0, y0 + 132, 22, UI_DIM);
+  Txt("и соберите его обратно — один или с друзьями", x0, y0 + 158, 22, UI_DIM);
+
+  static const char* const ITEMS[6] = {"Играть одному", "Создать сервер", "Присоединиться",
+                                       "Настройки",     "Управление",     "Выход"};
+  // While the creature takes aim at the viewer it keeps aiming: the hover stays on "Выход".
+  if (exitTime < 0) gMenuHover = -1;
+  Rectangle hovered{};
+  for (int i = 0; i < 6; i++) {
+    float y = y0 + 214 + 64 * i + (i >= 3 ? 18 : 0);
+    Rectangle r{x0, y, 360, 54};
+    if (exitTime < 0 && CheckCollisionPointRec(GetMousePosition(), r)) {
+      gMenuHover = i;
+      gMenuHoverPt = Vector2{x0 + 326, y + 27};
+      hovered = r;
+    }
+    if (!Button(r, ITEMS[i])) continue;
+    if (i <= 2) {
+      pendingMode = i;
+      skinFromPause = false;
+      screen = Screen::SkinSelect;
+    } else if (i == 3 || i == 4) {
+      screen = i == 3 ? Screen::Settings : Screen::Controls;
+      backScreen = Screen::MainMenu;
+    } else {
+      ExitButtonPressed();
+    }
+  }
+  Txt("Зуббики • до 12 игроков по сети", x0, h - 40, 17, Color{120, 127, 150, 255});
+
+  if (gMenuHover >= 0 && gMenuHover <= 4) {
+    float q = 0.2f * std::sin(30 * (float)gTime) + 0.8f;
+    DrawCircleV(gMenuHoverPt, 16 * q, Color{255, 40, 40, 40});
+    DrawCircleV(gMenuHoverPt, 8 * q, Color{255, 40, 40, 110});
+    DrawCircleV(gMenuHoverPt, 3.5f, Color{255, 220, 210, 255});
+    DrawRectangleRoundedLinesEx(hovered, 0.5f, 8, 1.5f, Color{255, 60, 50, A(120 * q)});
+  }
+  DrawRedEdge(w, h);
+  DrawPodiumLabels(h);
+}
+
+std::vector<const char*> PauseItems(int mode) {
+  if (mode == NetMode::Host)
+    return {"Продолжить", "Панель админа (P)", "Сменить зуббика", "Настройки", "Управление",
+            "Начать заново (для всех)", "Закрыть сервер", "Выход из игры"};
+  if (mode == NetMode::Client)
+    return {"Продолжить", "Сменить зуббика", "Настройки", "Управление", "Отключиться", "Выход из игры"};
+  return {"Продолжить", "Сменить зуббика", "Настройки", "Управление", "Начать заново", "В главное меню",
+          "Выход из игры"};
+}
+
+static void PauseItemChosen(const std::string& item) {
+  if (item == "Продолжить") {
+    SetScreen(Screen::Playing);
+  } else if (item == "Сменить зуббика") {
+    skinFromPause = true;
+    screen = Screen::SkinSelect;
+  } else if (item == "Панель админа (P)") {
+    screen = Screen::AdminPanel;
+    CaptureCursor(false);
+  } else if (item == "Настройки" || item == "Управление") {
+    backScreen = Screen::Pause;
+    screen = item == "Настройки" ? Screen::Settings : Screen::Controls;
+  } else if (item == "Начать заново" || item == "Начать заново (для всех)") {
+    Act(ActionOf(ActionKind::Restart));
+    SetScreen(Screen::Playing);
+  } else if (item == "Выход из игры") {
+    ExitButtonPressed();
+  } else {
+    LeaveOnline();
+    ResetWorld();
+    ResetLocal();
+    screen = Screen::MainMenu;
+    CaptureCursor(false);
+  }
+}
+
+static void DrawHostPanel(float px, float y) {
+  float tx = px + 16;
+  net::InternetInfo info = net::GetInternetInfo();
+  Txt("Пароль для входа: " + serverPassword, tx, y + 50, 19, WHITE);
+  Txt("Друзьям через интернет:", tx, y + 84, 18, Color{170, 175, 190, 255});
+  std::string address = info.externalIp.empty() ? "..." : info.externalIp + ":" + std::to_string(serverPort);
+  Txt(address, tx, y + 106, 30, Color{140, 220, 255, 255});
+  if (!info.externalIp.empty() && Button(Rectangle{px + 270, y + 104, 134, 38}, "Скопировать")) {
+    SetClipboardText(address.c_str());
+    Toast("Адрес скопирован — отправьте его друзьям вместе с паролем", Color{140, 220, 255, 255});
+  }
+  std::string line1, line2;
+  Color col = WHITE;
+  InternetStatus(info, line1, line2, col);
+  Txt(line1, tx, y + 152, 17, col);
+  if (!line2.empty()) Txt(line2, tx, y + 174, 17, col);
+  Txt("Друзьям в той же Wi-Fi сети:", tx, y + 214, 18, Color{170, 175, 190, 255});
+  Txt(hostIps + ":" + std::to_string(serverPort), tx, y + 236, 22, WHITE);
+  Txt("Вы — админ", tx, y + 290, 18, Color{255, 104, 130, 255});
+}
+
+static void DrawClientPanel(float px, float y) {
+  float tx = px + 16;
+  Txt("Адрес: " + lastIp + ":" + fJoinPort.text, tx, y + 52, 19, WHITE);
+  Txt("Админ — создатель сервера", tx, y + 90, 18, Color{255, 104, 130, 255});
+}
+
+void DrawPauseMenu() {
+  float w = (float)GetScreenWidth(), h = (float)GetScreenHeight();
+  DrawRectangleGradientV(0, 0, (int)w, (int)h, Color{4, 10, 12, 150}, Color{4, 10, 12, 210});
+  int mode = netMode;
+  bool online = mode != NetMode::Offline;
+  std::vector<const char*> items = PauseItems(mode);
+  float ph = 62.0f * items.size() + 110;
+  float x = online ? (w - 880) / 2 : (w - 440) / 2, y = (h - ph) / 2;
+  GlassPanel(Rectangle{x, y, 440, ph}, 0.06f, true);
+  TxtGlowCenter("Пауза", x + 220, y + 16, 40, WHITE, UI_ACC1);
+  DrawRectangleGradientH((int)(x + 160), (int)y + 62, 120, 2, UI_ACC1, UI_ACC2);
+  for (size_t i = 0; i < items.size(); i++)
+    if (Button(Rectangle{x + 50, y + 90 + 62.0f * i, 340, 52}, items[i])) PauseItemChosen(items[i]);
+
+  if (online) {
+    float px = x + 460;
+    bool host = mode == NetMode::Host;
+    float sh = host ? 330 : 150;
+    GlassPanel(Rectangle{px, y, 420, sh}, 0.06f, true);
+    Txt(host ? "Ваш сервер" : "Сервер", px + 16, y + 12, 26, UI_ACC1);
+    if (host)
+      DrawHostPanel(px, y);
+    else
+      DrawClientPanel(px, y);
+    DrawOnlineList(px, y + sh + 16);
+  }
+  DrawAdminButton(true);
+}
+
+// Power lost or energy spent stands the player up; a seated player tires meanwhile.
+void DeskRules(float dt) {
+  bool power = osMachine == 0 ? pc == PcState::Running
+                              : osMachine >= 1 && osMachine < DESKS && smallOn[osMachine];
+  if (!power) {
+    SetScreen(Screen::Playing);
+    Toast("Экран погас — компьютер больше не работает", Color{255, 180, 80, 255});
+    return;
+  }
+  if (InfEnergy()) return;
+  P.energy -= 0.03f * dt;
+  if (P.energy <= 0) {
+    P.energy = 0;
+    SetScreen(Screen::Playing);
+    Toast("Вы очень устали и встали из-за компьютера. Выпейте кофе!", Color{255, 180, 80, 255});
+  }
+}
+
+Rectangle DeskCoffeeRect() { return Rectangle{GetScreenWidth() / 2.0f + 150, 6, 200, 40}; }
+
+void DrawDeskOverlay() {
+  float w = (float)GetScreenWidth(), h = (float)GetScreenHeight();
+  TxtShadow("Esc — встать из-за стола", 12, h - 70, 18, Color{255, 255, 255, 150});
+  DrawEnergyBar(w / 2 - 120, 14);
+  Rectangle cup = DeskCoffeeRect();
+  bool over = CheckCollisionPointRec(GetMousePosition(), cup);
+  DrawRectangleRounded(cup, 0.4f, 6, over ? Color{150, 95, 55, 255} : Color{110, 70, 40, 240});
+  bool full = osMachine >= 0 && osMachine < DESKS && cupFull[osMachine];
+  TxtCenter(full ? "Выпить кофе" : "Кружка пустая", w / 2 + 250, 15, 20, WHITE);
+  if (over && MousePressed(MOUSE_BUTTON_LEFT)) ActOn(ActionKind::Coffee, osMachine);
+  if (P.energy < 0.2f && !InfEnergy() && std::fmod(gTime, 1.5) < 1)
+    TxtShadowCenter("Вы устаёте... выпейте кофе!", w / 2, 54, 22, Color{255, 200, 120, 255});
+  if (!toasts.empty()) TxtShadow(toasts.back().text, 12, h - 100, 20, toasts.back().color);
+}
+
+void DrawExitFade() {
+  if (exitTime < 0) return;
+  float t = exitTime;
+  int w = GetScreenWidth(), h = GetScreenHeight();
+  if (t >= 0.65f) {
+    float a = 1 - (t - 0.65f) / 0.14f;
+    if (a > 0) DrawRectangle(0, 0, w, h, Color{255, 225, 180, A(130 * a)});
+  }
+  float k = std::fmin(std::fmax((t - 0.85f) / 2.6f, 0.0f), 1.0f);
+  DrawRectangle(0, 0, w, h, Color{0, 0, 0, A(255 * k * k * (3 - 2 * k))});
+  if (t >= 3.65f) quitGame = true;
+}

@@ -109,7 +109,8 @@ kv_launch() {
   kv_wait_frames 3
   xdotool windowfocus --sync "$KV_WIN" 2>/dev/null || true
   eval "$(xdotool getwindowgeometry --shell "$KV_WIN" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
-  KV_CX=$(( ${WIDTH:-1280} / 2 )) KV_CY=$(( ${HEIGHT:-720} / 2 ))
+  KV_W=${WIDTH:-1280} KV_H=${HEIGHT:-720}
+  KV_CX=$(( KV_W / 2 )) KV_CY=$(( KV_H / 2 ))
   return 0
 }
 
@@ -218,6 +219,37 @@ kv_click() {  # kv_click x y [button]
 }
 kv_mousedown() { xdotool mousedown "${1:-1}"; }
 kv_mouseup() { xdotool mouseup "${1:-1}"; }
+
+# kv_type TEXT: types text the way a player with a Russian keyboard does. The layout is switched
+# for the typing alone: the game reads typed letters through the keyboard map, and every other
+# key of the tests is sent on the US one. The game takes the letters before the switch back.
+kv_type() {
+  setxkbmap -layout ru
+  xdotool type --delay 30 -- "$1"
+  kv_wait_frames 3
+  setxkbmap -layout us
+  kv_wait_frames 1
+}
+
+# kv_play_solo [SKIN] [NAME]: from the main menu into a solo game as a player gets there:
+# "Играть одному", the SKIN-th card (0..7, default 0), "Далее", the NAME typed after the name the
+# profile holds (default "Вася"; "" types nothing), Enter. Fails the test when a screen does not
+# come.
+kv_play_solo() {
+  local skin=${1:-0} name=${2-Вася} x y
+  x=$(awk -v w="$KV_W" 'BEGIN{x = 0.07 * w; if (x < 40) x = 40; printf "%d", x + 180}')
+  y=$(awk -v h="$KV_H" 'BEGIN{printf "%d", 0.11 * h + 241}')
+  kv_click "$x" "$y"
+  kv_wait_screen 7 || { kv_fail "\"Играть одному\" opens the skin screen"; return 1; }
+  x=$(awk -v w="$KV_W" -v i="$skin" 'BEGIN{printf "%d", (w - 760) / 2 + 96 * i + 44}')
+  y=$(awk -v h="$KV_H" 'BEGIN{printf "%d", 0.84 * h + 42}')
+  kv_click "$x" "$y"
+  kv_click $((KV_W - 120)) $((KV_H - 52))
+  kv_wait_screen 8 || { kv_fail "\"Далее\" opens the name screen"; return 1; }
+  [ -n "$name" ] && kv_type "$name"
+  kv_key Return
+  kv_wait_screen 1 || { kv_fail "confirming the name starts play"; return 1; }
+}
 
 # kv_shot NAME: a screenshot of the game window, kept as an artifact; prints its path.
 kv_shot() {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The creature with the lit path: on the main menu it stands on its podium and, once the pointer
-# is on the first line, aims its laser at it; in play V shows the own creature from behind in its
+# is on the first button, aims its laser at it; in play V shows the own creature from behind in its
 # suit colour. Neither pass may leave the drawing state changed ("DRAW:" warnings).
 . "$(dirname "$0")/harness.sh"
 KV_SEED_DIR=$(mktemp -d)
@@ -9,7 +9,7 @@ kv_start
 rm -rf "$KV_SEED_DIR"
 
 red='r > g + 60 && r > b + 50'
-# The placeholder menu's line where the first button will stand; the aim point is its right end.
+# The first button, "Играть одному"; the aim point is near its right end.
 kv_move 1000 700
 kv_wait_frames 6
 idle=$(kv_shot menu-idle)
@@ -19,11 +19,13 @@ aim=$(kv_shot menu-aim)
 kv_check "the podium's rim glows in cyan" \
   test "$(kv_count "$aim" 320x150+700+450 'b > 200 && g > 150 && r < 120')" -gt 400
 kv_check "no laser while nothing is hovered" test "$(kv_count "$idle" 400x60+400+290 "$red")" -lt 20
-kv_check "the laser ends on the hovered line" test "$(kv_count "$aim" 80x60+375+290 "$red")" -gt 100
+# The button hides the beam's end; its dot's pale core stands on the aim point.
+kv_check "the beam reaches the hovered button" test "$(kv_count "$aim" 30x40+452+300 "$red")" -gt 20
+kv_check "the laser's dot stands on the aim point" \
+  test "$(kv_count "$aim" 30x30+401+305 'r > 235 && g > 190 && b > 180 && r > b + 15')" -gt 15
 kv_check "the beam runs from the creature to it" test "$(kv_count "$aim" 300x40+460+295 "$red")" -gt 100
 
-kv_key Return
-kv_check "Enter starts a solo game" kv_wait_screen 1
+kv_check "a solo game starts from the main menu" kv_play_solo 0 ""
 kv_key v
 kv_wait_game 1.2
 back=$(kv_shot third-person)

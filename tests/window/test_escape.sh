@@ -10,8 +10,8 @@ printf 'niceGfx 0\nshadows 0\nheadBob 0\n' >"$seed/settings.cfg"
 KV_SEED_DIR=$seed kv_start
 rm -rf "$seed"
 
-kv_key Return
-kv_check "Enter starts a solo game" kv_wait_screen 1
+kv_check "a solo game starts from the main menu" kv_play_solo
+t0=$(kv_gametime)
 kv_wait_frames 10
 
 kv_key p
@@ -19,7 +19,10 @@ kv_check "P opens the admin panel's screen" kv_wait_screen 12
 kv_key Escape
 kv_check "Esc on the admin panel returns to play" kv_wait_screen 1
 
-# A full turn to the right in 150-pixel moves, far more than the screen is wide.
+# A full turn to the right in 150-pixel moves, far more than the screen is wide; first the
+# greeting toasts of the start go (4.5 s), so the two views differ only by where they face.
+left=$(awk -v t0="$t0" -v now="$(kv_gametime)" 'BEGIN{printf "%.4f", t0 + 4.6 - now}')
+awk -v l="$left" 'BEGIN{exit !(l > 0)}' && kv_wait_game "$left"
 FULL=$(awk -v k="$K" -v pi="$PI" 'BEGIN{printf "%d", 2 * pi / k + 0.5}')
 start=$(kv_shot turn-start)
 left=$FULL half=""

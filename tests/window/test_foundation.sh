@@ -25,8 +25,7 @@ kv_wait_frames 10
 kv_check "Esc on the main menu keeps the game running" kv_alive
 kv_check "Esc on the main menu stays on the main menu" test "$(kv_screen)" = 0
 
-kv_key Return
-kv_check "Enter starts a solo game" kv_wait_screen 1
+kv_check "a solo game starts from the main menu" kv_play_solo
 kv_wait_frames 5
 play=$(kv_shot play)
 kv_check "play is not one flat colour" kv_not_flat "$play"

@@ -51,8 +51,7 @@ wait_game_since() {
 }
 
 kv_start
-kv_key Return
-kv_check "Enter starts a solo game" kv_wait_screen 1
+kv_check "a solo game starts from the main menu" kv_play_solo
 kv_wait_frames 20
 
 hud=$(kv_shot hud)

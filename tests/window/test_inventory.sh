@@ -12,8 +12,7 @@ printf 'niceGfx 0\nshadows 0\nheadBob 0\n' >"$seed/settings.cfg"
 KV_SEED_DIR=$seed kv_start
 rm -rf "$seed"
 
-kv_key Return
-kv_check "a solo game starts" kv_wait_screen 1
+kv_check "a solo game starts" kv_play_solo
 kv_wait_frames 10
 not_has() { ! has "$@"; }
 not_starts_with_e() { ! grep -qi "^[eе]" <<<"$1"; }

@@ -34,8 +34,7 @@ head -c 300 /dev/urandom >"$seed/models/chair.glb"   # not a model at all
 KV_SEED_DIR=$seed kv_start
 rm -rf "$seed"
 
-kv_key Return
-kv_check "a solo game starts with the broken model file present" kv_wait_screen 1
+kv_check "a solo game starts with the broken model file present" kv_play_solo
 kv_wait_frames 10
 # From the spawn walk +z to about z 11.5, clear of the giant computer, and turn onto the crates
 # by the -X wall at (-21.4, 18).
@@ -61,8 +60,7 @@ printf 'niceGfx 0\nshadows 0\nheadBob 0\n' >"$seed/settings.cfg"
 printf 'v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 10000000\n' >"$seed/models/crate.obj"
 KV_SEED_DIR=$seed kv_start
 rm -rf "$seed"
-kv_key Return
-kv_check "a solo game starts with a crate file that indexes past its lists" kv_wait_screen 1
+kv_check "a solo game starts with a crate file that indexes past its lists" kv_play_solo
 kv_wait_frames 10
 YAW=$(awk 'BEGIN{printf "%.7f", atan2(-13, -5)}') PITCH=-0.15 EX=13 EY=1.7 EZ=5
 walk 0 2 13 0 11.5

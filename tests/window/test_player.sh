@@ -12,8 +12,7 @@ fine_share() {
 # moved A B CONTROL: A and B differ clearly more than the control pair did.
 moved() { awk -v d="$(fine_share "$1" "$2")" -v c="$3" 'BEGIN{exit !(d > 0.005 && d > 2 * c)}'; }
 
-kv_key Return
-kv_check "Enter starts a solo game" kv_wait_screen 1
+kv_check "a solo game starts from the main menu" kv_play_solo
 kv_wait_frames 10
 still1=$(kv_shot still1)
 kv_wait_game 0.5

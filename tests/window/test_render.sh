@@ -22,8 +22,7 @@ play_shot() {
   # shellcheck disable=SC2086
   KV_SEED_DIR=$seed kv_start ${GAME_ENV:-}
   trap 'kv_cleanup; rm -rf "$KEEP"' EXIT
-  kv_key Return
-  kv_check "$name: Enter starts a solo game" kv_wait_screen 1
+  kv_check "$name: a solo game starts from the main menu" kv_play_solo
   kv_wait_frames 8
   cp "$(kv_shot "$name")" "$KEEP/$name.png"
   if [ -n "${FLASH:-}" ]; then
@@ -106,10 +105,10 @@ kv_check "no empty image was uploaded" test "$(grep -cE 'TEXTURE: .*Failed|not v
 kv_check "the room on flat grey detail is not one flat colour" kv_not_flat "$KEEP/broken-detail.png"
 kv_check "it is still the lit path (differs from unlit)" \
   kv_differ "$KEEP/broken-detail.png" "$KEEP/unlit.png" 0.2
-# The detail textures add fine structure to the walls: compare what a blur takes away.
-WALL=170x70+10+222  # the -X wall left of the giant computer, below the HUD's task panel
-textured=$(fine_detail "$KEEP/lit-room.png" $WALL)
-flat=$(fine_detail "$KEEP/broken-detail.png" $WALL)
-kv_check "the textured wall shows more fine detail than the flat grey one ($textured vs $flat)" \
+# The detail textures add fine structure to the surfaces: compare what a blur takes away.
+FLOOR=200x80+60+520  # the floor left of the hand, below the greeting toasts
+textured=$(fine_detail "$KEEP/lit-room.png" $FLOOR)
+flat=$(fine_detail "$KEEP/broken-detail.png" $FLOOR)
+kv_check "the textured floor shows more fine detail than the flat grey one ($textured vs $flat)" \
   awk -v t="$textured" -v f="$flat" 'BEGIN{exit !(t > 1.25 * f)}'
 kv_finish

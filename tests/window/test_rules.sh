@@ -34,8 +34,7 @@ hint_line() {
 contains() { grep -q "$2" <<<"$1"; }
 
 kv_start
-kv_key Return
-kv_check "Enter starts a solo game" kv_wait_screen 1
+kv_check "a solo game starts from the main menu" kv_play_solo
 kv_wait_frames 10
 start=$(kv_shot start)
 

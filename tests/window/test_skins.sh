@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Each of the eight skins, set through player.cfg, in third person with the plain unlit look,
+# Each of the eight skins, chosen on the skin screen, in third person with the plain unlit look,
 # where the suit and the hair are drawn in their own colours at 0.95: the suit on the back and
 # the hair on the head must show them. The first run also reads the name plate over the head.
 . "$(dirname "$0")/harness.sh"
@@ -11,10 +11,9 @@ at95() { awk -v r="$1" -v g="$2" -v b="$3" 'BEGIN{printf "%d %d %d", r * 0.95, g
 KV_SEED_DIR=$(mktemp -d)
 printf 'niceGfx 0\n' >"$KV_SEED_DIR/settings.cfg"
 for s in 0 1 2 3 4 5 6 7; do
-  printf '%s\nМастер\n127.0.0.1\n\n' "$s" >"$KV_SEED_DIR/player.cfg"
+  printf '0\nМастер\n127.0.0.1\n\n' >"$KV_SEED_DIR/player.cfg"
   kv_start
-  kv_key Return
-  kv_wait_screen 1 || kv_fail "skin $s: Enter starts a solo game"
+  kv_play_solo "$s" "" || kv_fail "skin $s: a solo game starts from the main menu"
   kv_key v
   kv_wait_game 0.8
   shot=$(kv_shot "skin$s")

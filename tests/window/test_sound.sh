@@ -9,8 +9,7 @@ kv_start "ALSA_CONFIG_PATH=/usr/share/alsa/alsa.conf:$KV_SEED_DIR/asound.conf"
 log="$KV_DIR/game.log"
 kv_check "the audio device opened" grep -q 'AUDIO: Device initialized successfully' "$log"
 
-kv_key Return
-kv_check "Enter starts a solo game" kv_wait_screen 1
+kv_check "a solo game starts from the main menu" kv_play_solo
 kv_keydown w
 kv_wait_game 1
 kv_key space

@@ -15,8 +15,7 @@ rm -rf "$seed"
 # The long walks are sprinted, to keep the run short.
 dash() { kv_keydown shift; walk "$@"; kv_keyup shift; }
 
-kv_key Return
-kv_check "a solo game starts" kv_wait_screen 1
+kv_check "a solo game starts" kv_play_solo
 kv_wait_frames 10
 
 # From the spawn out past the giant computer, along -x to the middle aisle, +z to the wall below

@@ -1,0 +1,259 @@
+// The pause menu's items per network mode, the name screen's typing and confirmation with its
+// routes, and the rules of a player seated at a desk computer.
+#include <unistd.h>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include "core/settings.h"
+#include "main/menus.h"
+#include "multiplayer/hostjoin.h"
+#include "render/skins.h"
+#include "rules_fixture.h"
+#include "ui/skin.h"
+
+namespace {
+
+TEST(PauseMenu, ItemsFollowTheNetworkMode) {
+  struct Case {
+    int mode;
+    std::vector<std::string> items;
+  };
+  const Case CASES[] = {
+      {NetMode::Offline,
+       {"Продолжить", "Сменить зуббика", "Настройки", "Управление", "Начать заново", "В главное меню",
+        "Выход из игры"}},
+      {NetMode::Host,
+       {"Продолжить", "Панель админа (P)", "Сменить зуббика", "Настройки", "Управление",
+        "Начать заново (для всех)", "Закрыть сервер", "Выход из игры"}},
+      {NetMode::Client,
+       {"Продолжить", "Сменить зуббика", "Настройки", "Управление", "Отключиться", "Выход из игры"}},
+  };
+  for (const Case& c : CASES) {
+    std::vector<const char*> got = PauseItems(c.mode);
+    std::vector<std::string> texts(got.begin(), got.end());
+    EXPECT_EQ(texts, c.items) << "mode " << c.mode;
+  }
+}
+
+TEST(NameScreen, ConfirmedNameCutsTrailingSpacesAndFallsBackToTheSkin) {
+  struct Case {
+    const char* typed;
+    int skin;
+    std::string want;
+  };
+  const Case CASES[] = {
+      {"Вася  ", 0, "Вася"},
+      {"Зуббик Вася", 3, "Зуббик Вася"},  // spaces inside stay
+      {"   ", 3, SKINS[3].name},
+      {"", 5, SKINS[5].name},
+      {" Вася", 0, " Вася"},  // only the trailing ones go
+  };
+  for (const Case& c : CASES) EXPECT_EQ(ConfirmedName(c.typed, c.skin), c.want) << "'" << c.typed << "'";
+}
+
+class NameTest : public RulesTest {
+ protected:
+  std::string dir;
+  char old[4096];
+  void SetUp() override {
+    RulesTest::SetUp();
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    char tmpl[] = "/tmp/kv-name-XXXXXX";
+    dir = mkdtemp(tmpl);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    gSkin = 3;
+    gName.clear();
+    lastIp = "10.0.0.7";
+    gToken = "abcdefabcdefabcdef";
+    skinFromPause = false;
+    pendingMode = 0;
+    fJoinIp.text.clear();
+    netError = "старая ошибка";
+    focusField = 2;
+  }
+  void TearDown() override {
+    ASSERT_EQ(chdir(old), 0);
+    std::system(("rm -rf " + dir).c_str());
+    RulesTest::TearDown();
+  }
+  static std::string Profile() {
+    std::ifstream in("player.cfg", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Types the codepoints in one frame each, as the window delivers them.
+  static void Type(const std::u32string& text) {
+    for (char32_t c : text) {
+      gScript = ScriptInput{};
+      gScript.chars[0] = (int)c;
+      TypeName();
+    }
+    gScript = ScriptInput{};
+  }
+};
+
+TEST_F(NameTest, TypingTakesSixteenCodepointsAndBackspaceRemovesWholeLetters) {
+  Type(U"Абвгдеёжзийклмнопр");  // 18 Cyrillic letters
+  EXPECT_EQ(gName, "Абвгдеёжзийклмно");
+  EXPECT_EQ(GetCodepointCount(gName.c_str()), NAME_LEN_MAX);
+  gScript.pressed[KEY_BACKSPACE] = true;
+  TypeName();
+  EXPECT_EQ(gName, "Абвгдеёжзийклмн");
+  gScript = ScriptInput{};
+  gScript.chars[0] = '\t';  // control characters are not part of a name
+  TypeName();
+  EXPECT_EQ(gName, "Абвгдеёжзийклмн");
+}
+
+TEST_F(NameTest, ASoloStartSavesTheProfileResetsTheWorldAndGreets) {
+  gName = "Зуббик Вася  ";
+  P.energy = 0.1f;
+  screen = Screen::NameEntry;
+  ConfirmName();
+  EXPECT_EQ(gName, "Зуббик Вася");
+  EXPECT_EQ(Profile(), "3\nЗуббик Вася\n10.0.0.7\nabcdefabcdefabcdef\n");
+  EXPECT_EQ(screen, Screen::Playing);
+  EXPECT_EQ(skipMouse, 2);
+  EXPECT_FLOAT_EQ(P.energy, 1.0f) << "the local player was reset";
+  ASSERT_EQ(toasts.size(), 2u);
+  EXPECT_EQ(toasts[0].text, "Привет, Зуббик Вася! Возьми инструменты со стола у стены (клавиша E)");
+  EXPECT_EQ(toasts[1].text, "V — вид со спины, Tab — инвентарь, тазлер уже в руке");
+}
+
+TEST_F(NameTest, AChangeOfCharacterReturnsToPlayWithoutAReset) {
+  skinFromPause = true;
+  gName.clear();
+  P.energy = 0.4f;
+  ConfirmName();
+  EXPECT_EQ(gName, SKINS[3].name);
+  EXPECT_EQ(screen, Screen::Playing);
+  EXPECT_FLOAT_EQ(P.energy, 0.4f);
+  EXPECT_FALSE(skinFromPause);
+  EXPECT_EQ(LastToast(), std::string("Теперь ты — ") + SKINS[3].name + " по имени " + SKINS[3].name);
+  EXPECT_NE(Profile().find(std::string("\n") + SKINS[3].name + "\n"), std::string::npos);
+}
+
+TEST_F(NameTest, HostAndJoinOpenTheirFormsWithAFreshState) {
+  struct Case {
+    int mode;
+    const char* typedIp;
+    Screen to;
+    std::string ip;
+  };
+  const Case CASES[] = {
+      {1, "", Screen::HostSetup, ""},
+      {2, "", Screen::JoinSetup, "10.0.0.7"},  // filled from the last server
+      {2, "192.168.1.5", Screen::JoinSetup, "192.168.1.5"},
+  };
+  for (const Case& c : CASES) {
+    pendingMode = c.mode;
+    fJoinIp.text = c.typedIp;
+    netError = "старая ошибка";
+    focusField = 2;
+    gScript.chars[0] = 'x';  // a character still queued must not reach the form
+    ConfirmName();
+    EXPECT_EQ(screen, c.to);
+    EXPECT_EQ(fJoinIp.text, c.ip);
+    EXPECT_TRUE(netError.empty());
+    EXPECT_EQ(focusField, 0);
+    EXPECT_EQ(CharPressed(), 0);
+    EXPECT_TRUE(toasts.empty());
+    gScript = ScriptInput{};
+  }
+}
+
+class DeskTest : public RulesTest {
+ protected:
+  void SetUp() override {
+    RulesTest::SetUp();
+    screen = Screen::Desk;
+    P.energy = 1;
+  }
+  // Runs the rules for `seconds` at 60 frames a second while still seated; the time it took.
+  float Sit(float seconds) {
+    float t = 0;
+    while (t < seconds && screen == Screen::Desk) {
+      DeskRules(1.0f / 60);
+      t += 1.0f / 60;
+    }
+    return t;
+  }
+};
+
+TEST_F(DeskTest, LosingPowerStandsThePlayerUp) {
+  struct Case {
+    int machine;
+    int pcState;
+    bool deskOn;
+    bool seated;
+  };
+  const Case CASES[] = {
+      {0, PcState::Running, false, true}, {0, PcState::Booting, true, false}, {0, PcState::Error, true, false},
+      {4, PcState::Running, false, false}, {4, PcState::Off, true, true},
+  };
+  for (const Case& c : CASES) {
+    screen = Screen::Desk;
+    toasts.clear();
+    osMachine = c.machine;
+    pc = c.pcState;
+    for (bool& on : smallOn) on = false;
+    smallOn[c.machine] = c.deskOn;
+    DeskRules(0.016f);
+    EXPECT_EQ(screen == Screen::Desk, c.seated) << "machine " << c.machine << " pc " << c.pcState;
+    EXPECT_EQ(LastToast(), c.seated ? "" : "Экран погас — компьютер больше не работает");
+  }
+}
+
+TEST_F(DeskTest, EnergyDrainsUntilTheTiredPlayerStandsUp) {
+  osMachine = 2;
+  smallOn[2] = true;
+  P.energy = 0.5f;
+  Sit(10);
+  EXPECT_NEAR(P.energy, 0.2f, 0.002f);
+  EXPECT_EQ(screen, Screen::Desk);
+  float took = Sit(20);
+  EXPECT_NEAR(took, 0.2f / 0.03f, 0.05f);
+  EXPECT_EQ(screen, Screen::Playing);
+  EXPECT_EQ(P.energy, 0.0f);
+  EXPECT_EQ(LastToast(), "Вы очень устали и встали из-за компьютера. Выпейте кофе!");
+}
+
+TEST_F(DeskTest, EndlessEnergyNeverTiresButPowerLossStillCounts) {
+  struct Case {
+    int mode;
+    bool super;
+    int powers;
+    bool endless;
+  };
+  const Case CASES[] = {
+      {NetMode::Offline, true, 0, true},
+      {NetMode::Host, true, 0, true},
+      {NetMode::Client, true, 0, false},  // a client's own switch grants nothing
+      {NetMode::Client, false, Power::Energy, true},
+  };
+  for (const Case& c : CASES) {
+    netMode = c.mode;
+    superOn = c.super;
+    myPowers = c.powers;
+    screen = Screen::Desk;
+    osMachine = 0;
+    pc = PcState::Running;
+    P.energy = 0.01f;
+    Sit(5);
+    EXPECT_EQ(screen == Screen::Desk, c.endless) << "mode " << c.mode;
+    if (c.endless) {
+      EXPECT_FLOAT_EQ(P.energy, 0.01f);
+    }
+  }
+  netMode = NetMode::Offline;
+  superOn = true;
+  screen = Screen::Desk;
+  pc = PcState::Off;
+  DeskRules(0.016f);
+  EXPECT_EQ(screen, Screen::Playing);
+  superOn = false;
+  myPowers = 0;
+}
+
+}  // namespace

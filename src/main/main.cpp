@@ -56,12 +56,14 @@ static const Vector3 WALL_MON{0, 12, -29.75f};
 // and game time by.
 static bool sTickLog = false;
 // Test hook: KELVADRA_DESK=N seats the player at desk N (0 the workshop desk, with the giant
-// computer running) on the first frame of play; KELVADRA_NO_GPU=1 takes its graphics card out.
+// computer running) after half a second of play; KELVADRA_NO_GPU=1 takes its graphics card out.
 static int sDeskHook = -1;
 static bool sNoGpuHook = false;
 
 static void SeatFromEnvironment() {
+  static int playFrames = 0;
   if (sDeskHook < 0 || screen != Screen::Playing) return;
+  if (++playFrames < 30) return;  // the test first sees play begin
   int k = sDeskHook;
   sDeskHook = -1;
   if (sNoGpuHook)

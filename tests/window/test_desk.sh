@@ -10,7 +10,7 @@
 seed=$(mktemp -d /tmp/kv-desk-seed.XXXXXX)
 printf 'niceGfx 0\nshadows 0\n' >"$seed/settings.cfg"
 KV_SEED_DIR=$seed kv_start KELVADRA_DESK=0
-kv_key Return
+kv_play_solo
 kv_check "seated at the workshop desk" kv_wait_screen 6
 kv_wait_frames 5
 
@@ -35,11 +35,7 @@ kv_check "My computer names the giant computer" reads 'Огромный' "$(kv_o
 open_app devices 140 'Диспетчер'
 kv_check "the device list shows the parts' states" reads 'Работает' "$(kv_ocr "$SHOT" 300x80+650+125)"
 open_app notepad 235 'Блокнот'
-# Typed on a Russian layout, so that every letter has its own key code (a borrowed spare code
-# can lose letters); the layout goes back afterwards.
-setxkbmap -display "$DISPLAY" -layout ru
-xdotool type --delay 120 'Зуб лечит'
-setxkbmap -display "$DISPLAY" -layout us
+kv_type 'Зуб лечит'
 kv_wait_frames 6
 typed=$(kv_shot notepad-typed)
 text=$(kv_ocr "$typed" 760x200+180+92)
@@ -67,7 +63,7 @@ kv_close
 kv_check "the game exits cleanly (got $KV_RC)" test "$KV_RC" = 0
 
 KV_SEED_DIR=$seed kv_start KELVADRA_DESK=3
-kv_key Return
+kv_play_solo
 kv_check "seated at class desk 3" kv_wait_screen 6
 kv_wait_frames 5
 open_app classdesk 45 'компьютер'
@@ -79,10 +75,11 @@ kv_check "the game exits cleanly (got $KV_RC)" test "$KV_RC" = 0
 # shows the no-signal card.
 KV_SEED_DIR=$seed kv_start KELVADRA_DESK=0 KELVADRA_NO_GPU=1
 rm -rf "$seed"
-kv_key Return
-kv_check "seated at the workshop desk" kv_wait_screen 6
-kv_key Escape
-kv_check "Esc stands the player up" kv_wait_screen 1
+kv_play_solo
+# Without its graphics card the computer fails its check at once and the player stands up from
+# the desk that lost its picture, facing its monitor.
+kv_wait_frames 40
+kv_check "the player stands at the workshop desk" test "$(kv_screen)" = 1
 kv_wait_frames 10
 nosig=$(kv_shot nosignal)
 # The card's text is a few pixels high at this distance: the picture is checked by its colours,

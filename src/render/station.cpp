@@ -2,6 +2,7 @@
 // desks with their towers), the classroom with its school desks and chalkboard, and the board's
 // chalk picture, baked into boardRT only when its text or caret changes.
 #include "render/station.h"
+#include "core/utf8.h"
 #include <cmath>
 #include "core/actions.h"
 #include "core/screen.h"
@@ -51,7 +52,6 @@ BoardLayout LayOutBoard(const std::string& text, float w, float h, TextMeasure m
   BoardLayout out{{}, true, 0, 0};
   std::string cur;
   float y = BOARD_Y;
-  const char* s = text.c_str();
   size_t i = 0;
   auto breakLine = [&] {
     out.lines.push_back({cur, y});
@@ -60,12 +60,7 @@ BoardLayout LayOutBoard(const std::string& text, float w, float h, TextMeasure m
     return y < h;
   };
   while (i < text.size()) {
-    int step = 1;
-    GetCodepointNext(s + i, &step);
-    if (step < 1) step = 1;
-    if (i + step > text.size()) step = (int)(text.size() - i);
-    std::string c = text.substr(i, step);
-    i += step;
+    std::string c = NextChar(text, i);
     if (c == "\n") {
       if (!breakLine()) break;
       continue;

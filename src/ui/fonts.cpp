@@ -1,6 +1,7 @@
 // The three interface fonts and the text drawing family: the caller gives a size in pixels and
 // the text is drawn with the font rasterized closest to it.
 #include "ui/fonts.h"
+#include "core/utf8.h"
 #include <cmath>
 #include "ui/fontpath.h"
 
@@ -80,15 +81,9 @@ std::vector<WrapLine> WrapText(const std::string& text, float y, float maxWidth,
   std::vector<WrapLine> lines;
   std::string cur;
   float lh = 1.25f * size;
-  const char* s = text.c_str();
   size_t i = 0;
   while (i < text.size()) {
-    int step = 1;
-    GetCodepointNext(s + i, &step);
-    if (step < 1) step = 1;
-    if (i + step > text.size()) step = (int)(text.size() - i);
-    std::string c = text.substr(i, step);
-    i += step;
+    std::string c = NextChar(text, i);
     if (c == "\n") {
       lines.push_back({cur, y});
       cur.clear();

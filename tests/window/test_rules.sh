@@ -12,25 +12,7 @@ TO_SCREW_X=-884                 # along the line to the cover's lower front scre
 TO_SCREW_Y=-116                 # then up at it from 2 to 4 units away
 WALK=1.75                       # seconds of walking: from 9 units away to about 3
 
-turn() {  # turn DX DY: the relative motion in steps of at most 100 pixels, a frame apart
-  local dx=$1 dy=$2 sx sy
-  while [ "$dx" -ne 0 ] || [ "$dy" -ne 0 ]; do
-    sx=$dx; [ "$sx" -gt 100 ] && sx=100; [ "$sx" -lt -100 ] && sx=-100
-    sy=$dy; [ "$sy" -gt 100 ] && sy=100; [ "$sy" -lt -100 ] && sy=-100
-    kv_move_rel "$sx" "$sy"
-    kv_wait_frames 2
-    dx=$((dx - sx)); dy=$((dy - sy))
-  done
-  kv_wait_frames 3
-}
 centre() { convert "$1" -crop 120x110+580+275 +repage "$1.centre.png"; echo "$1.centre.png"; }
-# The hint line read twice: as it is, and with only its white letters kept (the scene behind
-# the pill can blur a letter such as ё for the reader).
-hint_line() {
-  local white="$KV_DIR/hint-white.png"
-  convert "$1" -crop 1000x40+140+386 +repage -fx 'min(min(r,g),b) > 0.85 ? 0 : 1' -resize 200% "$white"
-  { kv_ocr "$1" 1000x40+140+386; tesseract "$white" - -l rus+eng 2>/dev/null; } | tr '\n' ' '
-}
 # The toasts stack down from y 222 at the left: read only them, the scene around blurs a
 # whole-frame read.
 toasts() { kv_ocr "$1" 760x150+0+214 | tr '\n' ' '; }
@@ -41,7 +23,7 @@ kv_check "a solo game starts from the main menu" kv_play_solo
 kv_wait_frames 10
 start=$(kv_shot start)
 
-turn $TO_TOOL_X $TO_TOOL_Y
+kv_turn $TO_TOOL_X $TO_TOOL_Y
 tool=$(kv_shot aim-tool)
 kv_check "mouse motion turns the view" kv_differ "$start" "$tool"
 # The checks read the HUD's hint line and toasts and see the items and screws drawn; a game
@@ -51,7 +33,7 @@ if ! kv_ocr "$start" 300x24+500+596 | grep -qi "нерги"; then
   kv_close
   kv_finish
 fi
-line=$(hint_line "$tool")
+line=$(kv_hint_line "$tool")
 kv_log "hint at the table: $line"
 kv_check "the hint offers to take the screwdriver" contains "$line" "Взять: Отв[её]ртка"
 kv_key e
@@ -61,14 +43,14 @@ kv_check "the screwdriver is gone from the table" kv_differ "$(centre "$tool")" 
 kv_check "a toast tells what was picked up" contains "$(toasts "$took")" "Подобрано: Отв[её]ртка"
 kv_key 2
 
-turn $TO_SCREW_X 0
+kv_turn $TO_SCREW_X 0
 kv_keydown w
 kv_wait_game $WALK
 kv_keyup w
 kv_wait_game 0.5
-turn 0 $TO_SCREW_Y
+kv_turn 0 $TO_SCREW_Y
 aim=$(kv_shot aim-screw)
-line=$(hint_line "$aim")
+line=$(kv_hint_line "$aim")
 kv_log "hint at the screw: $line"
 kv_check "the hint offers to unscrew the screw" contains "$line" "Открутить винт"
 
@@ -78,7 +60,7 @@ kv_mouseup 1
 kv_wait_frames 5
 out=$(kv_shot unscrewed)
 kv_check "the screw left a hole" kv_differ "$(centre "$aim")" "$(centre "$out")" 0.02
-line=$(hint_line "$out")
+line=$(kv_hint_line "$out")
 kv_log "hint at the hole: $line"
 kv_check "the hint now offers to screw it back in" contains "$line" "Закрутить винт"
 kv_check "a toast counts the screw in the pocket" contains "$(toasts "$out")" "Откручено"

@@ -40,7 +40,7 @@ ocr_has() {  # ocr_has PICTURE REGION TEXT (a grep pattern): read as it is, as o
   if ! grep -q -- "$3" <<<"$got"; then
     convert "$1" -crop "$2" +repage -resize 200% "$light"
     got+=" / $(tesseract "$light" - -l rus+eng --psm 6 2>/dev/null)"
-    convert "$1" -crop "$2" +repage -fx 'min(min(r,g),b) > 0.75 ? 0 : 1' -resize 200% "$light"
+    convert "$1" -crop "$2" +repage -fx 'min(min(r,g),b) > 0.55 ? 0 : 1' -resize 200% "$light"
     got+=" / $(tesseract "$light" - -l rus+eng 2>/dev/null)"
   fi
   got=$(tr '\n' ' ' <<<"$got")
@@ -51,10 +51,11 @@ contains() { grep -q -- "$2" <<<"$1"; }
 kv_same() { ! kv_differ "$1" "$2" 0.01; }
 crop() { convert "$1" -crop "$2" +repage "$1.$2.png"; echo "$1.$2.png"; }
 TOASTS=760x150+0+214  # the toasts stack down from y 222 at the left
-# On the host's screen once it has turned: the friend, 6 units ahead, stands in the first region
-# (above the hint line) under the screw's head, 9 units ahead; the second holds only that head;
-# the third, the graphics card beside it, changes for nothing the friend does.
-FRIEND_REGION=400x310+440+60 SCREW_REGION=80x80+600+232 STILL_REGION=240x110+720+20
+# On the host's screen once it has turned (the toasts stay left of x 616): the friend, 6 units
+# ahead, stands with its tag above it under the screw's head, 9 units ahead; the graphics card
+# beside that head changes for nothing the friend does.
+BODY_REGION=80x140+620+225 TAG_REGION=240x70+520+160 SCREW_REGION=64x80+616+232 STILL_REGION=240x110+720+20
+dark() { kv_count "$1" "$2" 'r + g + b < 40'; }
 # The join form's error line, 110 px above the bottom of its 660 x 560 panel in the middle.
 ERROR_REGION="660x44+$(( (1280 - 660) / 2 ))+$(( (720 - 560) / 2 + 560 - 132 ))"
 
@@ -74,7 +75,6 @@ shot=$(kv_shot host-created)
 kv_check "the host is told the server was created" ocr_has "$shot" "$TOASTS" "Сервер создан"
 # The host turns to the screw; the friend will come up into the middle of its view.
 kv_turn $H_SCREW_X 0
-host_before=$(kv_shot host-before)
 
 # 2. The friend: its own folder, the join form's address filled from its fresh profile.
 kv_second B
@@ -88,9 +88,10 @@ kv_wait_frames 5
 shot=$(kv_shot friend-joined)
 kv_check "the friend is greeted by name" ocr_has "$shot" "$TOASTS" "Привет, Гость"
 kv_check "the friend's profile keeps the address" grep -qx '127.0.0.1' "$KV_DIR/workB/player.cfg"
+# The host's picture before: the friend stands behind it, out of its view.
 kv_use ""
-shot=$(kv_shot host-told)
-kv_check "the host is told the friend joined" ocr_has "$shot" "$TOASTS" "Гость присоединился"
+host_before=$(kv_shot host-before)
+kv_check "the host is told the friend joined" ocr_has "$host_before" "$TOASTS" "Гость присоединился"
 kv_use B
 
 # 3. The friend takes the screwdriver, walks up to the screw and unscrews it.
@@ -125,8 +126,8 @@ kv_check "the friend has the screw in its pocket" contains "$line" "Закрут
 kv_use ""
 host_sees=$(kv_shot host-sees-friend)
 kv_check "the friend's creature came into the host's view" \
-  kv_differ "$(crop "$host_before" $FRIEND_REGION)" "$(crop "$host_sees" $FRIEND_REGION)" 0.02
-kv_check "the friend's name tag reads on the host's screen" ocr_has "$host_sees" "$FRIEND_REGION" "Гость"
+  kv_differ "$(crop "$host_before" $BODY_REGION)" "$(crop "$host_sees" $BODY_REGION)" 0.2
+kv_check "the friend's name tag reads on the host's screen" ocr_has "$host_sees" "$TAG_REGION" "Гость"
 line=$(kv_hint_line "$host_sees")
 kv_log "host's hint at the friend: $line"
 kv_check "the host aims at the friend's creature" contains "$line" "Игрок: Гость"
@@ -145,8 +146,9 @@ host_after=$(kv_shot host-after)
 kv_check "the host is told the friend left" ocr_has "$host_after" "$TOASTS" "Гость вышел"
 kv_check "the host's view is where it was" \
   kv_same "$(crop "$host_before" $STILL_REGION)" "$(crop "$host_after" $STILL_REGION)"
-kv_check "the host's world has the friend's screw out" \
-  kv_differ "$(crop "$host_before" $SCREW_REGION)" "$(crop "$host_after" $SCREW_REGION)" 0.05
+before=$(dark "$host_before" $SCREW_REGION) after=$(dark "$host_after" $SCREW_REGION)
+kv_check "the host's world has the friend's screw out (dark pixels $before, then $after)" \
+  test "$before" -lt 20 -a "$after" -gt 80
 
 # 7. The friend tries again with a wrong password.
 kv_use B

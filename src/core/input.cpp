@@ -25,6 +25,7 @@ int CharPressed() {
 }
 
 Vector2 MouseDelta() { return gScripted ? gScript.mouseDelta : GetMouseDelta(); }
+bool WindowFocused() { return gScripted ? !gScript.unfocused : IsWindowFocused(); }
 float MouseWheel() { return gScripted ? gScript.wheel : GetMouseWheelMove(); }
 
 void CaptureCursor(bool captured) {

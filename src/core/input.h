@@ -13,6 +13,7 @@ struct ScriptInput {
   bool repeat[512];  // keys whose held auto-repeat fires this frame
   int chars[16];    // codepoints typed this frame, 0-terminated
   int charsTaken;   // how many of chars CharPressed has handed out this frame
+  bool unfocused;   // the window has lost the input focus
 };
 extern bool gScripted;
 extern ScriptInput gScript;
@@ -26,6 +27,7 @@ int CharPressed();
 bool MouseDown(int button);
 bool MousePressed(int button);
 Vector2 MouseDelta();
+bool WindowFocused();
 float MouseWheel();
 // Shows or hides-and-captures the cursor; a no-op under a script, where there is no window.
 void CaptureCursor(bool captured);

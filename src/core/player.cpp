@@ -171,7 +171,14 @@ static void MoveTowards(Vector3& vel, float tx, float tz, float maxStep) {
 }
 
 static void MouseLook() {
+  // The pointer crossing into an unfocused window, or the warp as the focus comes back, moves the
+  // captured pointer by the whole way it jumped: no look without the focus, nor on its return.
+  static bool wasFocused = true;
+  bool focused = WindowFocused();
+  if (focused && !wasFocused) skipMouse = std::max(skipMouse, 2);
+  wasFocused = focused;
   Vector2 m = MouseDelta();
+  if (!focused) m = {0, 0};
   if (skipMouse > 0) {
     skipMouse--;
     m = {0, 0};

@@ -614,6 +614,30 @@ TEST_P(PlayerTest, MouseLookAfterTheSkippedFrames) {
   EXPECT_FLOAT_EQ(P.pitch, 1.5f);
 }
 
+// The pointer crossing into the window while another has the focus arrives as one long motion;
+// so does the warp when the focus comes back. Neither may turn the view.
+TEST_P(PlayerTest, NoMouseLookWithoutTheFocusNorAsItReturns) {
+  Place(LANE, 0);
+  gScript.unfocused = true;
+  for (int i = 0; i < 3; i++) {
+    gScript.mouseDelta = {-266, 40};
+    Frame();
+  }
+  EXPECT_FLOAT_EQ(P.yaw, 0);
+  EXPECT_FLOAT_EQ(P.pitch, 0);
+  for (int i = 0; i < 2; i++) {
+    gScript.unfocused = false;
+    gScript.mouseDelta = {400, -30};
+    Frame();
+  }
+  EXPECT_FLOAT_EQ(P.yaw, 0);
+  EXPECT_FLOAT_EQ(P.pitch, 0);
+  float k = 0.0045f * 0.4f + 0.0005f;
+  gScript.mouseDelta = {100, 0};
+  Frame();
+  EXPECT_NEAR(P.yaw, -100 * k, 1e-5);
+}
+
 // At the 0.05 s cap a fast flyer or a sprinter with the speed power covers more than a wall's
 // thickness in one frame; it must still stop at the case walls.
 TEST(PlayerTunnelling, FastMovesStopAtTheCaseWallsAtTheCappedStep) {

@@ -149,25 +149,13 @@ kv_second() {
   KV_OTHER_PIDS="$KV_OTHER_PIDS $KV_PID"
 }
 kv_use() {
-  # A playing game that loses the focus warps the pointer back to where it was when it captured
-  # it: the focus goes to the root first, so that warp lands before the next game captures it.
-  xdotool windowfocus "$(xwininfo -root -int | awk '/Window id/ {print $4}')" 2>/dev/null
-  kv_wait_frames 3
   KV_INST=$1
   eval "KV_PID=\$KV_PID_${KV_INST:-0} KV_WIN=\$KV_WIN_${KV_INST:-0}"
-  # The pointer entering a playing game's window sets its captured pointer to where it entered,
-  # which reads as a turn; so it enters where that game's own turns have left it.
-  local vx vy
-  eval "vx=\${KV_VX_${KV_INST:-0}:-0} vy=\${KV_VY_${KV_INST:-0}:-0}"
-  xdotool mousemove --window "$KV_WIN" $(( ${KV_CX:-640} + vx )) $(( ${KV_CY:-360} + vy ))
   # No window manager: the windows overlap, so the one in use is raised to be seen and clicked.
   xdotool windowraise "$KV_WIN" 2>/dev/null
   xdotool windowfocus --sync "$KV_WIN" 2>/dev/null || true
   kv_wait_frames 3
 }
-# kv_captured: the game in use has just captured the pointer (play began), which starts its
-# captured pointer at the window's centre again.
-kv_captured() { eval "KV_VX_${KV_INST:-0}=0 KV_VY_${KV_INST:-0}=0"; }
 
 kv_last_tick() { grep '^tick ' "$KV_DIR/game${KV_INST:-}.log" 2>/dev/null | tail -n 1; }
 kv_frames() { local t; t=$(kv_last_tick); echo "${t:+$(echo "$t" | cut -d' ' -f2)}" | sed 's/^$/0/'; }
@@ -261,7 +249,6 @@ kv_play_solo() {
   [ -n "$name" ] && kv_type "$name"
   kv_key Return
   kv_wait_screen 1 || { kv_fail "confirming the name starts play"; return 1; }
-  kv_captured
 }
 
 # kv_shot NAME: a screenshot of the game window, kept as an artifact; prints its path.
@@ -304,13 +291,13 @@ kv_ocr() {
   tesseract "$src" - -l rus+eng 2>/dev/null
 }
 
-# kv_turn DX DY: mouse look by a relative motion, in steps of at most 100 pixels a frame apart.
+# kv_turn DX DY: mouse look by a relative motion, in steps a frame apart of at most KV_TURN_STEP
+# pixels (default 100; steps stay inside the window from its centre).
 kv_turn() {
-  local dx=$1 dy=$2 sx sy
-  eval "KV_VX_${KV_INST:-0}=\$(( \${KV_VX_${KV_INST:-0}:-0} + dx )) KV_VY_${KV_INST:-0}=\$(( \${KV_VY_${KV_INST:-0}:-0} + dy ))"
+  local dx=$1 dy=$2 sx sy m=${KV_TURN_STEP:-100}
   while [ "$dx" -ne 0 ] || [ "$dy" -ne 0 ]; do
-    sx=$dx; [ "$sx" -gt 100 ] && sx=100; [ "$sx" -lt -100 ] && sx=-100
-    sy=$dy; [ "$sy" -gt 100 ] && sy=100; [ "$sy" -lt -100 ] && sy=-100
+    sx=$dx; [ "$sx" -gt "$m" ] && sx=$m; [ "$sx" -lt "-$m" ] && sx=-$m
+    sy=$dy; [ "$sy" -gt "$m" ] && sy=$m; [ "$sy" -lt "-$m" ] && sy=-$m
     kv_move_rel "$sx" "$sy"
     kv_wait_frames 2
     dx=$((dx - sx)); dy=$((dy - sy))

@@ -17,6 +17,7 @@ F_SCREW_X=-695             # then along the line to the cover's lower front scre
 F_WALK=2.1                 # seconds of walking: from 10.3 units away to about 3
 SCREW_Y=-116               # then up at the screw from about 3 units away
 H_SCREW_X=-266             # the host: at that screw, 9 units away
+KV_TURN_STEP=300
 
 # The main menu's buttons: "Создать сервер" and "Присоединиться" under "Играть одному".
 menu_to_form() {  # menu_to_form MODE NAME: 1 host, 2 join; ends on the form
@@ -50,7 +51,7 @@ ocr_has() {  # ocr_has PICTURE REGION TEXT (a grep pattern): read as it is, as o
 contains() { grep -q -- "$2" <<<"$1"; }
 kv_same() { ! kv_differ "$1" "$2" 0.01; }
 crop() { convert "$1" -crop "$2" +repage "$1.$2.png"; echo "$1.$2.png"; }
-TOASTS=760x150+0+214  # the toasts stack down from y 222 at the left
+TOASTS=760x150+0+214 HINT_REGION=1000x40+140+386  # the toasts at the left, the hint line
 # On the host's screen once it has turned (the toasts stay left of x 616): the friend, 6 units
 # ahead, stands with its tag above it under the screw's head, 9 units ahead; the graphics card
 # beside that head changes for nothing the friend does.
@@ -69,7 +70,6 @@ kv_key Tab
 type_ascii "$PASS"
 kv_key Return
 kv_check "creating the server starts play" kv_wait_screen 1 240
-kv_captured
 kv_wait_frames 5
 shot=$(kv_shot host-created)
 kv_check "the host is told the server was created" ocr_has "$shot" "$TOASTS" "Сервер создан"
@@ -83,7 +83,6 @@ kv_key Tab Tab
 type_ascii "$PASS"
 kv_key Return
 kv_check "the friend is welcomed into play" kv_wait_screen 1 600
-kv_captured
 kv_wait_frames 5
 shot=$(kv_shot friend-joined)
 kv_check "the friend is greeted by name" ocr_has "$shot" "$TOASTS" "Привет, Гость"
@@ -128,9 +127,7 @@ host_sees=$(kv_shot host-sees-friend)
 kv_check "the friend's creature came into the host's view" \
   kv_differ "$(crop "$host_before" $BODY_REGION)" "$(crop "$host_sees" $BODY_REGION)" 0.2
 kv_check "the friend's name tag reads on the host's screen" ocr_has "$host_sees" "$TAG_REGION" "Гость"
-line=$(kv_hint_line "$host_sees")
-kv_log "host's hint at the friend: $line"
-kv_check "the host aims at the friend's creature" contains "$line" "Игрок: Гость"
+kv_check "the host aims at the friend's creature" ocr_has "$host_sees" "$HINT_REGION" "Игрок: Гость"
 
 # 5. The friend leaves through the pause menu.
 kv_use B

@@ -110,12 +110,15 @@ kv_key Tab
 kv_wait_frames 3
 shot=$(kv_shot typing-english)
 kv_check "Tab switches to an English text" reads 'английский' "$(ocr_line "$shot" 180x28+766+94)"
-# Which of the English texts came: the first word on the panel names it.
-first=$(ocr_line "$shot" 700x34+222+458)
+# Which of the English texts came: its first two words on the panel name it (read as English,
+# so that no Cyrillic look-alike letter comes back).
+convert "$shot" -crop 700x34+222+458 +repage -resize 200% "$KV_DIR/first.png"
+first=$(tesseract "$KV_DIR/first.png" - -l eng --psm 7 2>/dev/null | tr '\n' ' ')
 kv_log "the text begins: $first"
 phrase=""
 while IFS= read -r t; do
-  reads "^ *${t%% *} " "$first" && phrase=$t
+  w=${t#* }
+  reads "^ *${t%% *} ${w%% *} " "$first" && phrase=$t
 done < <(sed -n '/TYPE_TEXTS_EN\[3\] = {/,/^};/p' "$KV_SRC/src/desk/typing.cpp" | tr -d '\n' |
   sed 's/"[[:space:]]*"//g' | grep -o '"[^"]*"' | tr -d '"')
 kv_check "the shown text is one of the English texts" test -n "$phrase"

@@ -18,10 +18,6 @@
 #include "ui/textinput.h"
 #include "ui/widgets.h"
 
-static void DrainTypedChars() {
-  while (CharPressed() != 0) {
-  }
-}
 
 void DrawPreview() {
   Camera3D cam{};

@@ -38,6 +38,12 @@ static bool ClosingKey(Screen self, int key) { return frameScreen == self && Key
 
 static std::string Fit(const std::string& text, float width, float size) { return FitText(text, width, size, TxtWidth); }
 
+const char* NoPlayersLine(int mode) {
+  if (mode == NetMode::Host) return "На сервере пока никого нет — позовите друзей!";
+  if (mode == NetMode::Offline) return "Создайте сервер — и здесь появятся ваши друзья";
+  return "Управлять игроками может только админ сервера";
+}
+
 void DrawAdminPanel() {
   Veil();
   std::vector<NetPlayer*> list = ListedPlayers();
@@ -53,12 +59,7 @@ void DrawAdminPanel() {
   Vector2 m = GetMousePosition();
   bool click = MousePressed(MOUSE_BUTTON_LEFT);
 
-  if (k == 0) {
-    const char* line = netMode == NetMode::Host      ? "На сервере пока никого нет — позовите друзей!"
-                       : netMode == NetMode::Offline ? "Создайте сервер — и здесь появятся ваши друзья"
-                                                     : "Управлять игроками может только админ сервера";
-    TxtCenter(line, px + pw / 2, py + 156, 22, Color{255, 200, 120, 255});
-  }
+  if (k == 0) TxtCenter(NoPlayersLine(netMode), px + pw / 2, py + 156, 22, Color{255, 200, 120, 255});
   int open = -1;
   for (int i = 0; i < k; i++) {
     NetPlayer& p = *list[i];
@@ -216,21 +217,24 @@ void DrawPlayerPanel() {
     BackToPlay();
 }
 
-void DrawOnlineList(float x, float y) {
-  if (netMode == NetMode::Offline) return;
-  struct Entry {
-    std::string name;
-    bool admin;
-  };
-  std::vector<Entry> entries{{gName + " (вы)", netMode == NetMode::Host}};
+std::vector<OnlineEntry> OnlineEntries() {
+  std::vector<OnlineEntry> entries;
+  if (netMode == NetMode::Offline) return entries;
+  entries.push_back({gName + " (вы)", netMode == NetMode::Host});
   for (const NetPlayer& p : netPlayers)
     if (netMode != NetMode::Host || p.joined) entries.push_back({p.name, (p.flags & PFlag::Admin) != 0});
+  return entries;
+}
+
+void DrawOnlineList(float x, float y) {
+  std::vector<OnlineEntry> entries = OnlineEntries();
+  if (entries.empty()) return;
   int n = (int)entries.size();
   GlassPanel(Rectangle{x, y, 280, 34 + 20.0f * n}, 0.1f, false);
   DrawCircle((int)(x + 16), (int)(y + 16), 4, Color{70, 220, 120, (unsigned char)(int)(170 + 80 * std::sin(4 * gTime))});
   Txt("На сервере: " + std::to_string(n) + " / 12", x + 26, y + 6, 18, UI_ACC1);
   for (int i = 0; i < n; i++) {
-    const Entry& e = entries[i];
+    const OnlineEntry& e = entries[i];
     float ey = y + 30 + 20.0f * i;
     if (e.admin)
       Txt(Fit("[Админ] " + e.name, 256, 16), x + 14, ey, 16, Color{255, 210, 90, 255});

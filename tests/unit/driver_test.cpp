@@ -9,6 +9,7 @@
 #include <sstream>
 #include "core/settings.h"
 #include "multiplayer/driver.h"
+#include "multiplayer/admin.h"
 #include "multiplayer/moderation.h"
 #include "multiplayer/protocol.h"
 #include "net/probe.h"
@@ -672,4 +673,30 @@ TEST_F(AdminTest, CallGoToAndRefill) {
   EXPECT_EQ(sent[0], GiveEnergyMessage(1));
   EXPECT_EQ(NoticeText(sent[1]), "Админ восстановил вам энергию!");
   EXPECT_EQ(LastToast(), "Энергия игрока Петя восстановлена");
+}
+
+TEST_F(AdminTest, TheOnlineListShowsEveryoneWithTheAdminMarked) {
+  auto names = [] {
+    std::string s;
+    for (const OnlineEntry& e : OnlineEntries()) s += (e.admin ? "[A]" : "") + e.name + "|";
+    return s;
+  };
+  Join(2, "Петя");
+  Connect(3);  // not joined yet: not shown
+  EXPECT_EQ(names(), "[A]Админ (вы)|Петя|");
+  EXPECT_EQ(NoPlayersLine(NetMode::Host), std::string("На сервере пока никого нет — позовите друзей!"));
+  // A client: the host is marked by its state's admin bit, the client itself is not.
+  netMode = NetMode::Client;
+  netPlayers.clear();
+  NetPlayer host;
+  host.id = 0;
+  host.joined = true;
+  host.name = "Хозяин";
+  host.flags = PFlag::Admin;
+  netPlayers.push_back(host);
+  gName = "Гость";
+  EXPECT_EQ(names(), "Гость (вы)|[A]Хозяин|");
+  EXPECT_EQ(NoPlayersLine(NetMode::Client), std::string("Управлять игроками может только админ сервера"));
+  netMode = NetMode::Offline;
+  EXPECT_TRUE(OnlineEntries().empty());
 }

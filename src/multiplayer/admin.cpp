@@ -189,7 +189,9 @@ void DrawPlayerPanel() {
   }
   if (Button(Rectangle{N, d, 280, 48}, "Налить энергию")) RefillPlayer(p);
 
-  TickConfirm(kickConfirm, GetFrameTime());
+  // Game time, capped like every rule's step: a stalled frame does not eat the three seconds.
+  float dt = std::fmin(GetFrameTime(), 0.05f);
+  TickConfirm(kickConfirm, dt);
   if (Button(Rectangle{N + 296, d, 280, 48}, kickConfirm > 0 ? "Точно выгнать?" : "Выгнать с сервера") &&
       ConfirmClick(kickConfirm)) {
     KickPlayer(id);
@@ -197,7 +199,7 @@ void DrawPlayerPanel() {
     return;
   }
 
-  TickConfirm(banConfirm, GetFrameTime());
+  TickConfirm(banConfirm, dt);
   Rectangle bar{N, d + 58, 576, 48};
   bool hot = CheckCollisionPointRec(GetMousePosition(), bar);
   DrawRectangleRounded(bar, 0.25f, 8, hot ? Color{220, 60, 50, 255} : Color{160, 35, 30, 255});

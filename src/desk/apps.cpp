@@ -135,10 +135,6 @@ void NotepadTyping() {
   if (KeyPressed(KEY_BACKSPACE) || KeyPressedRepeat(KEY_BACKSPACE)) NoteBackspace(os.note);
 }
 
-void DrainTypedChars() {
-  while (CharPressed() != 0) {
-  }
-}
 
 static void DrawMyComputer(bool giant) {
   OsText("Устройства и диски", 194, 100, 26, TXT_DARK);

@@ -18,10 +18,6 @@
 #include "ui/textinput.h"
 #include "ui/widgets.h"
 
-static void DrainTypedChars() {
-  while (CharPressed() != 0) {
-  }
-}
 
 void DrawCreatureOnDisc(const Camera3D& cam, int skinNo, ItemId held, float turnDeg, bool powerRing) {
   const Skin& skin = SkinAt(skinNo);

@@ -24,6 +24,7 @@
 #include "core/sim.h"
 #include "core/toast.h"
 #include "multiplayer/driver.h"
+#include "multiplayer/moderation.h"
 #include "multiplayer/protocol.h"
 #include "multiplayer/world.h"
 #include "net/transport.h"
@@ -33,7 +34,6 @@ namespace {
 
 constexpr double FRAME_S = 1.0 / 144;  // the game's frame-rate cap
 const char* const PASSWORD = "soak";
-const char* const KICK_TEXT = "Админ выгнал вас с сервера";
 const char* const PRESSER_NAME = "Бот 1";  // client 1 presses the power button
 // The host stamps its frame number into what it sends: its own position in the players list and
 // the chalkboard in the snapshot. A list comes every 7 or 8 frames at 144 a second, a snapshot
@@ -64,13 +64,6 @@ long long LoopbackBytes() {
     return rx;
   }
   return 0;
-}
-
-// The kick: the host's refusal message with the admin's reason, then the transport's graceful close.
-void Kick(int id) {
-  net::Send(id, RejectMessage(KICK_TEXT));
-  net::Kick(id);
-  Toast("Игрок выгнан", MSG_WHITE);
 }
 
 int RunHost(int port, int clients, double seconds, double kickEvery) {
@@ -134,8 +127,7 @@ int RunHost(int port, int clients, double seconds, double kickEvery) {
       for (const NetPlayer& np : netPlayers)
         if (np.joined && np.name != PRESSER_NAME) ids.push_back(np.id);
       if (!ids.empty()) {
-        Kick(ids[kicks % ids.size()]);
-        kicks++;
+        if (KickPlayer(ids[kicks % ids.size()])) kicks++;
       }
     }
     if (now > end && net::peers.empty()) break;
@@ -273,7 +265,7 @@ struct ClientRun {
             break;
           case MsgKind::Reject: {
             std::string why = ReadReject(r);
-            if (why == KICK_TEXT) {
+            if (why == TXT_KICKED) {
               kickSaid = true;
             } else {
               std::string what = "refused: " + why;

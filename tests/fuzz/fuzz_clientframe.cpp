@@ -78,7 +78,7 @@ static void ReadSent(Sent& s, bool welcomed) {
   s.in.erase(0, at);
 }
 
-static void CheckClient(bool connectingAtStart) {
+static void CheckClient() {
   CheckWorld(65535, 255);
   FUZZ_CHECK(myPowers >= 0 && myPowers <= 15);
   FUZZ_CHECK(P.seat >= -1 && P.seat < 12);
@@ -88,10 +88,9 @@ static void CheckClient(bool connectingAtStart) {
     FUZZ_CHECK(!net::isClient && net::server.sock == net::NO_SOCKET);
     FUZZ_CHECK(netPlayers.empty() && myId == 0 && myPowers == 0 && !helloSent);
     FUZZ_CHECK(screen == Screen::JoinSetup || screen == Screen::MainMenu);
-    if (screen == Screen::MainMenu) {
-      FUZZ_CHECK(!connectingAtStart || !toasts.empty());
+    // Left during the game: the main menu tells why in red.
+    if (screen == Screen::MainMenu)
       FUZZ_CHECK(!toasts.empty() && toasts.back().color.r == 255 && toasts.back().color.g == 120);
-    }
     return;
   }
   FUZZ_CHECK(netMode == NetMode::Client);
@@ -129,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     NetUpdate(dt);
     if (wasConnecting && screen == Screen::Playing) welcomed = true;
     ReadSent(sent, welcomed);
-    CheckClient(connecting);
+    CheckClient();
     FUZZ_CHECK(sent.hellos == (connecting ? 1 : 0));
     FUZZ_CHECK(sent.statesBeforeWelcome == 0);
   }
@@ -139,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     hostEnd = -1;
     NetUpdate(0.01f);
     FUZZ_CHECK(netMode == NetMode::Offline);
-    CheckClient(connecting);
+    CheckClient();
   } else {
     close(hostEnd);
     hostEnd = -1;

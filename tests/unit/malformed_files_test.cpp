@@ -1,4 +1,4 @@
-// settings.cfg, player.cfg and bans.cfg as a damaged disk or a careless hand leaves them: cut short,
+// settings.cfg, player.cfg, host_key.cfg and bans.cfg as a damaged disk or a careless hand leaves them: cut short,
 // binary, enormous, a directory in the file's place, unreadable or unwritable, no final line
 // feed. Each read keeps or sets the documented values and returns; bans.cfg never loses a ban.
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <sstream>
 #include "core/settings.h"
 #include "multiplayer/driver.h"
+#include "multiplayer/hostjoin.h"
 
 namespace {
 class Malformed : public ::testing::Test {
@@ -237,4 +238,54 @@ TEST_F(Malformed, BansFileThatCannotBeRead) {
   }
   EXPECT_EQ(Read("bans.cfg"), text);
   bans.clear();
+}
+
+TEST_F(Malformed, HostKeyFile) {
+  const std::string def = DEFAULT_HOST_KEY;
+  struct Row {
+    const char* what;
+    std::function<void()> make;
+    std::string key;
+  } rows[] = {
+      {"cut after its carriage return", [] { Put("host_key.cfg", "4821\r"); }, "4821"},
+      {"no final line feed", [] { Put("host_key.cfg", "  4821 \t"); }, "  4821 \t"},
+      {"binary", [] { Put("host_key.cfg", BINARY); }, "\x89PNG"},
+      {"a NUL first", [] { Put("host_key.cfg", std::string("\0" "4821\n", 6)); }, def},
+      {"100 MB line", [] { Enormous("host_key.cfg", ""); }, std::string(127, 'A')},
+      {"a directory", [] { ASSERT_EQ(mkdir("host_key.cfg", 0755), 0); }, def},
+  };
+  for (const Row& r : rows) {
+    std::system("rm -rf host_key.cfg");
+    r.make();
+    struct stat before;
+    ASSERT_EQ(stat("host_key.cfg", &before), 0);
+    EXPECT_EQ(LoadHostKey(), r.key) << r.what;
+    // Whatever it holds, a file that is there is never rewritten.
+    struct stat after;
+    ASSERT_EQ(stat("host_key.cfg", &after), 0);
+    EXPECT_EQ(after.st_size, before.st_size) << r.what;
+    EXPECT_EQ(S_ISDIR(after.st_mode), S_ISDIR(before.st_mode)) << r.what;
+  }
+}
+
+TEST_F(Malformed, HostKeyFileWithoutPermission) {
+  Put("host_key.cfg", "4821\n");
+  ASSERT_EQ(chmod("host_key.cfg", 0222), 0);  // writable, not readable
+  ASSERT_EQ(mkdir("ro", 0555), 0);            // a folder where no file can be made
+  {
+    AsNobody nobody(dir);
+    if (!nobody.ok) GTEST_SKIP() << "running as root and cannot act as the user nobody";
+    // An unreadable key gives the default for this run and stays on disk for the next.
+    EXPECT_EQ(LoadHostKey(), DEFAULT_HOST_KEY);
+    ASSERT_EQ(chdir("ro"), 0);
+    EXPECT_EQ(LoadHostKey(), DEFAULT_HOST_KEY);
+    EXPECT_NE(access(HOST_KEY_FILE, F_OK), 0);
+    ASSERT_EQ(chdir(".."), 0);
+  }
+  EXPECT_EQ(Read("host_key.cfg"), "4821\n");
+  // A key that may be read but not written is read as usual.
+  ASSERT_EQ(chmod("host_key.cfg", 0444), 0);
+  AsNobody nobody(dir);
+  if (!nobody.ok) GTEST_SKIP() << "running as root and cannot act as the user nobody";
+  EXPECT_EQ(LoadHostKey(), "4821");
 }

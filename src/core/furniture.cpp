@@ -238,11 +238,7 @@ static void PlayerRules(int id) {
     hint = "Игрок: " + np.name;
     if (netMode == NetMode::Host) {
       hint2 = "[G] Открыть панель этого игрока: суперсилы и действия";
-      if (KeyPressed(KEY_G)) {
-        kickConfirm = 0;
-        selectedPlayer = id;
-        SetScreen(Screen::PlayerPanel);
-      }
+      if (KeyPressed(KEY_G)) OpenPlayerPanel(id);
     } else if (np.flags & PFlag::Admin) {
       hint2 = "Это админ сервера";
     }

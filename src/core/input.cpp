@@ -24,6 +24,11 @@ int CharPressed() {
   return c;
 }
 
+void DrainTypedChars() {
+  while (CharPressed() != 0) {
+  }
+}
+
 Vector2 MouseDelta() { return gScripted ? gScript.mouseDelta : GetMouseDelta(); }
 float MouseWheel() { return gScripted ? gScript.wheel : GetMouseWheelMove(); }
 

@@ -23,6 +23,8 @@ bool KeyPressed(int key);
 bool KeyPressedRepeat(int key);
 // The next codepoint typed this frame, 0 when the queue is empty; each is handed out once.
 int CharPressed();
+// Throws this frame's typed characters away, so that they reach nothing else.
+void DrainTypedChars();
 bool MouseDown(int button);
 bool MousePressed(int button);
 Vector2 MouseDelta();

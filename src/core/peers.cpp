@@ -1,5 +1,6 @@
 // The online game's shared records and the send to every joined player.
 #include "core/peers.h"
+#include "core/screen.h"
 #include "net/transport.h"
 
 int netMode = NetMode::Offline;
@@ -7,7 +8,8 @@ int myId = 0;
 int myPowers = 0;
 std::vector<NetPlayer> netPlayers;
 int selectedPlayer = -1;
-int kickConfirm = 0;
+float kickConfirm = 0;
+float banConfirm = 0;
 
 std::vector<int> JoinedPeers() {
   std::vector<int> ids;
@@ -25,6 +27,13 @@ NetPlayer* FindPlayer(int id) {
 bool PeerReachable(int id) {
   auto it = net::peers.find(id);
   return it != net::peers.end() && !it->second.closing && !it->second.dead;
+}
+
+void OpenPlayerPanel(int id) {
+  kickConfirm = 0;
+  banConfirm = 0;
+  selectedPlayer = id;
+  SetScreen(Screen::PlayerPanel);
 }
 
 void SendAll(const std::string& msg) {

@@ -41,7 +41,8 @@ extern int myId;
 extern int myPowers;
 extern std::vector<NetPlayer> netPlayers;
 extern int selectedPlayer;  // the player the host's player panel shows
-extern int kickConfirm;     // the panel's kick/ban confirmation step
+extern float kickConfirm;   // seconds left to confirm a kick on the player panel
+extern float banConfirm;    // seconds left to confirm a ban on the player panel
 
 // The ids of the joined players, in netPlayers order.
 std::vector<int> JoinedPeers();
@@ -49,5 +50,8 @@ std::vector<int> JoinedPeers();
 NetPlayer* FindPlayer(int id);
 // Host side: the player can still receive (connected, not kicked); a gift to any other falls at its feet.
 bool PeerReachable(int id);
+// Opens the host's panel of one player, both confirmations unarmed: a second click that was
+// meant for another player must never kick or ban this one.
+void OpenPlayerPanel(int id);
 // Queues one message to every joined player.
 void SendAll(const std::string& msg);

@@ -3,6 +3,7 @@
 #include "core/input.h"
 
 Screen screen = Screen::MainMenu;
+Screen frameScreen = Screen::MainMenu;
 Screen backScreen = Screen::MainMenu;
 bool skinFromPause = false;
 int pendingMode = 0;

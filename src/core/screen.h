@@ -8,6 +8,7 @@ enum class Screen : int {
 };
 
 extern Screen screen;
+extern Screen frameScreen;  // the screen as the frame began: a key that opens a panel must not close it
 extern Screen backScreen;   // where Settings and Controls return: MainMenu or Pause
 extern bool skinFromPause;  // the skin screen was opened from the pause menu
 extern int pendingMode;     // 0 play alone, 1 create a server, 2 join a server

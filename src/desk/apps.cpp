@@ -8,6 +8,7 @@
 #include "core/screen.h"
 #include "desk/os.h"
 #include "desk/race.h"
+#include "desk/snake.h"
 #include "desk/typing.h"
 #include "ui/fonts.h"
 #include "ui/inventory.h"
@@ -135,10 +136,6 @@ void NotepadTyping() {
   if (KeyPressed(KEY_BACKSPACE) || KeyPressedRepeat(KEY_BACKSPACE)) NoteBackspace(os.note);
 }
 
-void DrainTypedChars() {
-  while (CharPressed() != 0) {
-  }
-}
 
 static void DrawMyComputer(bool giant) {
   OsText("Устройства и диски", 194, 100, 26, TXT_DARK);
@@ -195,6 +192,7 @@ void DrawAppContents(int app, bool giant) {
     case AppId::MyComputer: DrawMyComputer(giant); break;
     case AppId::DeviceManager: DrawDeviceManager(giant); break;
     case AppId::Notepad: DrawNotepad(); break;
+    case AppId::Snake: DrawSnakeWindow(Rectangle{170, 82, 800, 558}); break;
     case AppId::Racing: DrawRaceWindow(Rectangle{170, 82, 800, 558}); break;
     case AppId::TypingRace: DrawTypingWindow(Rectangle{170, 82, 800, 558}); break;
     default: break;

@@ -47,5 +47,3 @@ void OsText(const std::string& t, float x, float y, float size, Color c);
 void DrawAppContents(int app, bool giant);
 // The Notepad's keyboard step: this frame's characters, Enter, Backspace with repeat.
 void NotepadTyping();
-// Throws this frame's typed characters away, so that they never reach another application.
-void DrainTypedChars();

@@ -12,6 +12,7 @@
 #include "core/sim.h"
 #include "desk/apps.h"
 #include "desk/race.h"
+#include "desk/snake.h"
 #include "desk/typing.h"
 #include "rlgl.h"
 #include "ui/fonts.h"
@@ -266,6 +267,8 @@ void UpdateOS(float dt) {
     UpdateRace(dt);
   } else if (os.app == AppId::TypingRace) {
     UpdateTyping(dt);
+  } else if (os.app == AppId::Snake) {
+    UpdateSnake(dt);
   } else if (os.app == AppId::Notepad) {
     NotepadTyping();
     return;

@@ -100,11 +100,6 @@ static bool TypedRight(int c, int e) {
   return c == e;
 }
 
-static void DrainChars() {
-  while (CharPressed() != 0) {
-  }
-}
-
 void UpdateTyping(float dt) {
   TypingGame& t = typing;
   RaceGame& g = t.race;
@@ -114,7 +109,7 @@ void UpdateTyping(float dt) {
   }
   const int n = (int)t.text.size();
   if (g.state == RaceState::Menu || g.state == RaceState::Finished) {
-    DrainChars();
+    DrainTypedChars();
     if (MapKeys()) {
       TypeReset(false);
       return;
@@ -131,7 +126,7 @@ void UpdateTyping(float dt) {
     }
     if (g.state == RaceState::Menu) return;
   } else if (g.state == RaceState::Countdown) {
-    DrainChars();
+    DrainTypedChars();
     g.countdown -= dt;
     if (g.countdown <= 0) {
       g.state = RaceState::Racing;
@@ -157,7 +152,7 @@ void UpdateTyping(float dt) {
       }
     }
     if (t.typed >= n) {
-      DrainChars();  // keys after the last letter count for nothing
+      DrainTypedChars();  // keys after the last letter count for nothing
       Racer& me = g.cars[0];
       me.finished = true;
       me.finishTime = t.elapsed;

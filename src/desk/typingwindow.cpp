@@ -134,6 +134,7 @@ void SpeedPanel() {
   Txt(Fmt("/%d  место", 4), 228 + BigWidth(place, 64), 180, 20, WHITE);
   Txt(Fmt("%d зн/мин", (int)t.cpm), 228, 218, 20, Color{150, 230, 255, 255});
   Txt(Fmt("%d км/ч", (int)(3.6f * g.cars[0].speed)), 346, 218, 20, WHITE);
+  DrawRaceMinimap(g, {748, 146, 176, 150});
 }
 
 }  // namespace

@@ -177,18 +177,11 @@ static void ScreenInput(float dt) {
       UpdateOS(dt);
       if (KeyPressed(KEY_ESCAPE)) SetScreen(Screen::Playing);
       break;
-    // These screens draw nothing and read no key yet: Esc must lead back to play so that they
-    // never trap the player. Each leaves this list when its own screen takes its keys.
-    case Screen::AdminPanel:
-    case Screen::PlayerPanel:
-    case Screen::Bans:
-      if (KeyPressed(KEY_ESCAPE)) SetScreen(Screen::Playing);
-      break;
     default: break;
   }
 }
 
-static void WorldTick(float dt, Screen frameScreen) {
+static void WorldTick(float dt) {
   if (netMode == NetMode::Host) {
     UpdateWorld(dt);
   } else if (netMode == NetMode::Offline) {
@@ -373,11 +366,11 @@ static void Frame() {
     }
   }
   SeatFromEnvironment();
-  Screen frameScreen = screen;
+  frameScreen = screen;
   NetUpdate(dt);
   RebuildSolids();
   ScreenInput(dt);
-  WorldTick(dt, frameScreen);
+  WorldTick(dt);
   if (screen != Screen::Playing) spraying = false;
   UpdateFireFX(dt, screen == Screen::Playing);
   AnimateWorld(dt);

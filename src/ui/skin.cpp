@@ -18,9 +18,34 @@
 #include "ui/textinput.h"
 #include "ui/widgets.h"
 
-static void DrainTypedChars() {
-  while (CharPressed() != 0) {
+
+void DrawCreatureOnDisc(const Camera3D& cam, int skinNo, ItemId held, float turnDeg, bool powerRing) {
+  const Skin& skin = SkinAt(skinNo);
+  BeginMode3D(cam);
+  // The preview stands at the world's origin, inside the giant computer's footprint: the
+  // shadow map would darken it with the case, so it is lit without it.
+  bool realShadows = gRealShadows;
+  gRealShadows = false;
+  BeginLit(cam, false);
+  DrawCylinderEx(Vector3{0, -0.15f, 0}, Vector3{0, 0, 0}, 1, 1, 40, Mul(Color{50, 55, 70, 255}, 1));
+  DrawCylinderWiresEx(Vector3{0, 0, 0}, Vector3{0, 0.01f, 0}, 1, 1, 40, Mul(skin.body, 1));
+  if (powerRing) DrawCylinderWiresEx(Vector3{0, 0.02f, 0}, Vector3{0, 0.03f, 0}, 1.1f, 1.1f, 40, Color{255, 90, 60, 254});
+  ZubbikSteer steer = CaptureSteer();
+  gZubbikFull = true;
+  gSitPose = false;
+  gNailGun = false;
+  gZubbikAngry = 0;
+  rlPushMatrix();
+  rlRotatef(turnDeg, 0, 1, 0);
+  DrawZubbik(skinNo, 4 * std::sin(2 * (float)gTime), held, 0, false);
+  rlPopMatrix();
+  RestoreSteer(steer);
+  if (gShaderOn) {
+    EndShaderMode();
+    gShaderOn = false;
   }
+  gRealShadows = realShadows;
+  EndMode3D();
 }
 
 void DrawPreview() {
@@ -30,31 +55,7 @@ void DrawPreview() {
   cam.up = Vector3{0, 1, 0};
   cam.fovy = 45;
   cam.projection = CAMERA_PERSPECTIVE;
-  const Skin& skin = SkinAt(gSkin);
-  BeginMode3D(cam);
-  // The preview stands at the world's origin, inside the giant computer's footprint: the
-  // shadow map would darken it with the case, so it is lit without it.
-  bool realShadows = gRealShadows;
-  gRealShadows = false;
-  BeginLit(cam, false);
-  DrawCylinderEx(Vector3{0, -0.15f, 0}, Vector3{0, 0, 0}, 1, 1, 40, Mul(Color{50, 55, 70, 255}, 1));
-  DrawCylinderWiresEx(Vector3{0, 0, 0}, Vector3{0, 0.01f, 0}, 1, 1, 40, Mul(skin.body, 1));
-  ZubbikSteer steer = CaptureSteer();
-  gZubbikFull = true;
-  gSitPose = false;
-  gNailGun = false;
-  gZubbikAngry = 0;
-  rlPushMatrix();
-  rlRotatef(50 * std::sin(0.8f * (float)gTime), 0, 1, 0);
-  DrawZubbik(gSkin, 4 * std::sin(2 * (float)gTime), Hand, 0, false);
-  rlPopMatrix();
-  RestoreSteer(steer);
-  if (gShaderOn) {
-    EndShaderMode();
-    gShaderOn = false;
-  }
-  gRealShadows = realShadows;
-  EndMode3D();
+  DrawCreatureOnDisc(cam, gSkin, Hand, 50 * std::sin(0.8f * (float)gTime), false);
 }
 
 static void Title(const char* text, float cx, float h) {

@@ -2,9 +2,14 @@
 #pragma once
 #include <string>
 #include "raylib.h"
+#include "core/items.h"
 
 constexpr int NAME_LEN_MAX = 16;  // codepoints of a typed name
 
+// A creature of that skin on its floor disc, turned by turnDeg about the vertical axis, seen by
+// cam (the lit pass opens and closes inside, without the shadow map); powerRing adds the red ring
+// of a player with superpowers.
+void DrawCreatureOnDisc(const Camera3D& cam, int skin, ItemId held, float turnDeg, bool powerRing);
 void DrawPreview();
 void DrawSkinScreen();
 void DrawNameScreen();

@@ -11,6 +11,8 @@
 #include <sstream>
 #include "core/settings.h"
 #include "multiplayer/driver.h"
+#include "multiplayer/admin.h"
+#include "multiplayer/moderation.h"
 #include "multiplayer/protocol.h"
 #include "net/probe.h"
 #include "rules_fixture.h"
@@ -455,4 +457,248 @@ TEST_F(BansFile, WrittenAndReadBackAfterARestart) {
     EXPECT_EQ(Read(), "B2\t\tВася\n");
   }
 #endif
+}
+
+// The admin's rules over joined players, in a folder of their own for bans.cfg.
+namespace {
+class AdminTest : public HostTest {
+ protected:
+  std::string dir;
+  char old[4096];
+  void SetUp() override {
+    HostTest::SetUp();
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    char tmpl[] = "/tmp/kv-admin-XXXXXX";
+    dir = mkdtemp(tmpl);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    LoadBans();
+  }
+  void TearDown() override {
+    ASSERT_EQ(chdir(old), 0);
+    std::filesystem::remove_all(dir);
+    kickConfirm = banConfirm = 0;
+    HostTest::TearDown();
+  }
+  static std::string BansText() {
+    std::ifstream in("bans.cfg", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static std::string RejectText(const std::vector<std::string>& sent) {
+    for (const std::string& m : sent)
+      if (!m.empty() && m[0] == MsgKind::Reject) {
+        Rd r(m, 1);
+        return ReadReject(r);
+      }
+    return "";
+  }
+};
+}  // namespace
+
+TEST_F(AdminTest, GrantsSwitchOneBitOrEveryonesAndTellThePlayers) {
+  Join(2, "Петя");
+  Join(3, "Вася");
+  Connect(4);  // connected, never joined: not listed, never granted
+  ASSERT_EQ(ListedPlayers().size(), 2u);
+  Sent(2);
+  Sent(3);
+  NetPlayer& a = *FindPlayer(2);
+  a.powers = Power::Energy | Power::Speed;
+  TogglePower(a, 3);  // a chip that is on switches off only its power
+  EXPECT_EQ(a.powers, Power::Energy);
+  EXPECT_EQ(Sent(2), std::vector<std::string>{PowersMessage(Power::Energy)});
+  TogglePower(a, 1);
+  EXPECT_EQ(a.powers, Power::Energy | Power::Flight);
+  EXPECT_EQ(LastToast(), "Вы выдали суперсилы игроку Петя");
+  Sent(2);
+  SetPowersAll(15);
+  EXPECT_EQ(Sent(2), std::vector<std::string>{PowersMessage(15)});
+  EXPECT_EQ(Sent(3), std::vector<std::string>{PowersMessage(15)});
+  EXPECT_TRUE(Sent(4).empty());
+  EXPECT_EQ(FindPlayer(4)->powers, 0);
+  SetPowersAll(0);
+  EXPECT_EQ(FindPlayer(3)->powers, 0);
+  EXPECT_EQ(Sent(3), std::vector<std::string>{PowersMessage(0)});
+  EXPECT_EQ(LastToast(), "Вы забрали суперсилы у игрока Вася");
+  // Not hosting: nobody is listed and nothing is sent.
+  Sent(2);
+  netMode = NetMode::Client;
+  EXPECT_TRUE(ListedPlayers().empty());
+  SetPowersAll(15);
+  EXPECT_TRUE(Sent(2).empty());
+  EXPECT_EQ(AdminTarget(2), nullptr);
+}
+
+TEST_F(AdminTest, KickAndBanNeedASecondClickWithinThreeSeconds) {
+  float t = 0;
+  EXPECT_FALSE(ConfirmClick(t));  // the first click only arms
+  EXPECT_EQ(t, CONFIRM_SECONDS);
+  TickConfirm(t, 2.5f);
+  EXPECT_TRUE(ConfirmClick(t));
+  EXPECT_EQ(t, 0);
+  EXPECT_FALSE(ConfirmClick(t));
+  for (int i = 0; i < 80; i++) TickConfirm(t, 0.05f);  // four seconds later
+  EXPECT_EQ(t, 0);
+  EXPECT_FALSE(ConfirmClick(t));  // arms again
+  // Opening any player's panel disarms both, so an armed ban never hits the next player.
+  kickConfirm = 2;
+  banConfirm = 2;
+  OpenPlayerPanel(7);
+  EXPECT_EQ(kickConfirm, 0);
+  EXPECT_EQ(banConfirm, 0);
+  EXPECT_EQ(selectedPlayer, 7);
+  EXPECT_EQ(screen, Screen::PlayerPanel);
+}
+
+TEST_F(AdminTest, AKickedPlayerIsToldAndStaysListedUntilItsConnectionEnds) {
+  Join(2, "Петя");
+  Join(3, "Вася");
+  Sent(2);
+  Sent(3);
+  EXPECT_FALSE(KickPlayer(9));
+  ASSERT_TRUE(KickPlayer(2));
+  EXPECT_EQ(RejectText(Sent(2)), "Админ выгнал вас с сервера");
+  EXPECT_TRUE(net::peers[2].closing);
+  EXPECT_EQ(LastToast(), "Петя выгнан с сервера");
+  ASSERT_NE(FindPlayer(2), nullptr);
+  EXPECT_TRUE(FindPlayer(2)->joined);
+  NotifyAll("новость", MSG_INFO);
+  EXPECT_TRUE(Sent(2).empty());  // a closing connection gets nothing more
+  Leave(2);
+  EXPECT_EQ(FindPlayer(2), nullptr);
+  std::vector<std::string> toVasya = Sent(3);
+  ASSERT_FALSE(toVasya.empty());
+  EXPECT_EQ(NoticeText(toVasya.back()), "Петя вышел из игры");
+  EXPECT_TRUE(bans.empty());  // a kick is not a ban
+  Connect(2);
+  Data(2, HelloMessage(GoodHello()));
+  EXPECT_TRUE(FindPlayer(2)->joined);
+}
+
+TEST_F(AdminTest, ABanHoldsAcrossRejoinsAndRestartsUntilLifted) {
+  Join(2, "Петя");
+  Join(3, "Вася");
+  Sent(2);
+  Sent(3);
+  ASSERT_TRUE(BanPlayer(2));
+  EXPECT_EQ(RejectText(Sent(2)), "Админ забанил вас на этом сервере");
+  EXPECT_TRUE(net::peers[2].closing);
+  EXPECT_EQ(LastToast(), "Петя забанен админом");
+  EXPECT_EQ(NoticeText(Sent(3).back()), "Петя забанен админом");
+  std::string line = std::string(TOKEN) + "2\t10.0.0.9\tПетя\n";
+  EXPECT_EQ(BansText(), line);
+  BanPlayer(2);  // again before its connection ended: still one ban
+  EXPECT_EQ(bans.size(), 1u);
+  EXPECT_EQ(BansText(), line);
+  Leave(2);
+  // After a restart the file still refuses it, from another address too.
+  LoadBans();
+  Connect(5, "10.0.0.55");
+  Hello h = GoodHello("Петя");
+  h.token += "2";
+  Data(5, HelloMessage(h));
+  EXPECT_EQ(RejectText(Sent(5)), "Вы забанены на этом сервере");
+  EXPECT_FALSE(FindPlayer(5)->joined);
+  EXPECT_FALSE(LiftBan(1));
+  ASSERT_TRUE(LiftBan(0));
+  EXPECT_EQ(LastToast(), "Петя разбанен — снова может заходить");
+  EXPECT_TRUE(bans.empty());
+  EXPECT_EQ(BansText(), "");
+  Connect(6, "10.0.0.55");
+  Data(6, HelloMessage(h));
+  EXPECT_TRUE(FindPlayer(6)->joined);
+}
+
+TEST_F(AdminTest, BansAreNotAddedTwice) {
+  struct Case {
+    const char* what;
+    Ban add;
+    bool added;
+  };
+  bans = {{"T1", "10.0.0.1", "a"}, {"", "10.0.0.2", "b"}};
+  const Case cases[] = {
+    {"same token, other address", {"T1", "10.9.9.9", "x"}, false},
+    {"no token, same address", {"", "10.0.0.2", "x"}, false},
+    {"no token, an address a token ban also holds", {"", "10.0.0.1", "x"}, false},
+    {"new token, a known address", {"T2", "10.0.0.2", "x"}, true},
+    {"no token, new address", {"", "10.0.0.3", "x"}, true},
+  };
+  for (const Case& c : cases) {
+    size_t n = bans.size();
+    EXPECT_EQ(AddBan(c.add), c.added) << c.what;
+    EXPECT_EQ(bans.size(), n + (c.added ? 1 : 0)) << c.what;
+  }
+  // Lifting one keeps the others in their order.
+  ASSERT_TRUE(LiftBan(1));
+  ASSERT_EQ(bans.size(), 3u);
+  EXPECT_EQ(bans[0].token, "T1");
+  EXPECT_EQ(bans[1].token, "T2");
+  EXPECT_EQ(bans[2].ip, "10.0.0.3");
+}
+
+TEST_F(AdminTest, CallGoToAndRefill) {
+  Join(2, "Петя");
+  Sent(2);
+  NetPlayer& np = *FindPlayer(2);
+  P.pos = {2, 0, 3};
+  P.yaw = 3.14159265f / 2;  // facing +x
+  CallPlayer(np);
+  std::vector<std::string> sent = Sent(2);
+  ASSERT_EQ(sent.size(), 2u);
+  Rd r(sent[0], 1);
+  Vector3 at;
+  ASSERT_EQ((unsigned char)sent[0][0], MsgKind::Teleport);
+  ASSERT_TRUE(ReadTeleport(r, at));
+  EXPECT_NEAR(at.x, 3.5f, 1e-4);
+  EXPECT_NEAR(at.y, 0.05f, 1e-4);
+  EXPECT_NEAR(at.z, 3, 1e-4);
+  EXPECT_EQ(NoticeText(sent[1]), "Админ позвал вас к себе");
+  EXPECT_EQ(LastToast(), "Петя теперь рядом с вами");
+
+  np.pos = {10, 4, -5};
+  np.yaw = 0;
+  P.vel = {3, 0, 1};
+  P.vy = -2;
+  P.seat = 4;
+  GoToPlayer(np);
+  EXPECT_NEAR(P.pos.x, 10, 1e-4);
+  EXPECT_NEAR(P.pos.y, 4, 1e-4);
+  EXPECT_NEAR(P.pos.z, -3.5f, 1e-4);
+  EXPECT_TRUE(P.vel.x == 0 && P.vel.z == 0 && P.vy == 0);
+  EXPECT_EQ(P.seat, -1);
+  EXPECT_EQ(LastToast(), "Вы переместились к игроку Петя");
+
+  RefillPlayer(np);
+  sent = Sent(2);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0], GiveEnergyMessage(1));
+  EXPECT_EQ(NoticeText(sent[1]), "Админ восстановил вам энергию!");
+  EXPECT_EQ(LastToast(), "Энергия игрока Петя восстановлена");
+}
+
+TEST_F(AdminTest, TheOnlineListShowsEveryoneWithTheAdminMarked) {
+  auto names = [] {
+    std::string s;
+    for (const OnlineEntry& e : OnlineEntries()) s += (e.admin ? "[A]" : "") + e.name + "|";
+    return s;
+  };
+  Join(2, "Петя");
+  Connect(3);  // not joined yet: not shown
+  EXPECT_EQ(names(), "[A]Админ (вы)|Петя|");
+  EXPECT_EQ(NoPlayersLine(NetMode::Host), std::string("На сервере пока никого нет — позовите друзей!"));
+  // A client: the host is marked by its state's admin bit, the client itself is not.
+  netMode = NetMode::Client;
+  netPlayers.clear();
+  NetPlayer host;
+  host.id = 0;
+  host.joined = true;
+  host.name = "Хозяин";
+  host.flags = PFlag::Admin;
+  netPlayers.push_back(host);
+  gName = "Гость";
+  EXPECT_EQ(names(), "Гость (вы)|[A]Хозяин|");
+  EXPECT_EQ(NoPlayersLine(NetMode::Client), std::string("Управлять игроками может только админ сервера"));
+  netMode = NetMode::Offline;
+  EXPECT_TRUE(OnlineEntries().empty());
 }

@@ -341,11 +341,13 @@ TEST_F(FurnitureTest, OtherPlayersNamesAreData) {
   EXPECT_EQ(hint, "Игрок: %s%n%d");
   EXPECT_EQ(hint2, "[G] Открыть панель этого игрока: суперсилы и действия");
   kickConfirm = 2;
+  banConfirm = 1.5f;
   Press(KEY_G);
   Frame(ray);
   EXPECT_EQ(screen, Screen::PlayerPanel);
   EXPECT_EQ(selectedPlayer, 3);
   EXPECT_EQ(kickConfirm, 0);
+  EXPECT_EQ(banConfirm, 0);
   screen = Screen::Playing;
   netMode = NetMode::Client;
   Frame(ray);

@@ -200,7 +200,9 @@ TEST_F(TypingTest, OpponentsProgressAtChosenTimes) {
     const Racer& r = typing.race.cars[c.car];
     EXPECT_NEAR(r.dist, std::min(c.m / 100, 1.0f) * s - 6, 0.05f) << c.car << " at " << c.t;
     EXPECT_EQ(r.finished, c.m >= 100) << c.car << " at " << c.t;
-    if (r.finished) EXPECT_NEAR(r.finishTime, c.t, 1e-4);
+    if (r.finished) {
+      EXPECT_NEAR(r.finishTime, c.t, 1e-4);
+    }
   }
   // In the countdown they stand on the line, six metres back.
   UpdateTyping(0);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Screens that are not built yet never trap the player: P (the admin panel) and E at the
+# Esc never traps the player: P (the admin panel) and E at the
 # chalkboard each open their screen, and Esc returns to play. On the way, a full turn made of
 # long relative mouse moves brings the view back where it started, so no motion was lost.
 . "$(dirname "$0")/harness.sh"

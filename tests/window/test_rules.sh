@@ -31,6 +31,9 @@ hint_line() {
   convert "$1" -crop 1000x40+140+386 +repage -fx 'min(min(r,g),b) > 0.85 ? 0 : 1' -resize 200% "$white"
   { kv_ocr "$1" 1000x40+140+386; tesseract "$white" - -l rus+eng 2>/dev/null; } | tr '\n' ' '
 }
+# The toasts stack down from y 222 at the left: read only them, the scene around blurs a
+# whole-frame read.
+toasts() { kv_ocr "$1" 760x150+0+214 | tr '\n' ' '; }
 contains() { grep -q "$2" <<<"$1"; }
 
 kv_start
@@ -55,7 +58,7 @@ kv_key e
 kv_wait_frames 5
 took=$(kv_shot took)
 kv_check "the screwdriver is gone from the table" kv_differ "$(centre "$tool")" "$(centre "$took")" 0.02
-kv_check "a toast tells what was picked up" contains "$(kv_ocr "$took" | tr '\n' ' ')" "Подобрано: Отв[её]ртка"
+kv_check "a toast tells what was picked up" contains "$(toasts "$took")" "Подобрано: Отв[её]ртка"
 kv_key 2
 
 turn $TO_SCREW_X 0
@@ -78,7 +81,7 @@ kv_check "the screw left a hole" kv_differ "$(centre "$aim")" "$(centre "$out")"
 line=$(hint_line "$out")
 kv_log "hint at the hole: $line"
 kv_check "the hint now offers to screw it back in" contains "$line" "Закрутить винт"
-kv_check "a toast counts the screw in the pocket" contains "$(kv_ocr "$out" | tr '\n' ' ')" "Откручено"
+kv_check "a toast counts the screw in the pocket" contains "$(toasts "$out")" "Откручено"
 
 kv_close
 kv_check "the game exits cleanly (got $KV_RC)" test "$KV_RC" = 0

@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# The host as admin over a friend who joined, both games in one private network namespace: P
+# opens the admin panel (and stays open), a power chip grants flight (the friend is told and
+# flies), the friend's panel calls it over, kicks it (back on its main menu), it rejoins, is
+# banned (bans.cfg holds one line for it), its next join is refused with the ban text, the bans
+# screen lifts the ban and it joins again.
+. "$(dirname "$0")/harness.sh"
+export LC_ALL=C.UTF-8
+kv_shared_netns "$@"
+
+PASS=adm1n77
+seed=$(mktemp -d /tmp/kv-admin-seed.XXXXXX)
+printf 'niceGfx 0\nshadows 0\n' >"$seed/settings.cfg"
+export KV_SEED_DIR=$seed
+
+# From the main menu through the skin and name screens to form MODE (1 host, 2 join); NAME is
+# typed after the profile's name ("" types nothing).
+menu_to_form() {
+  local mode=$1 name=$2 x y
+  x=$(awk -v w="$KV_W" 'BEGIN{x = 0.07 * w; if (x < 40) x = 40; printf "%d", x + 180}')
+  y=$(awk -v h="$KV_H" -v m="$mode" 'BEGIN{printf "%d", 0.11 * h + 241 + 64 * m}')
+  kv_click "$x" "$y"
+  kv_wait_screen 7 || { kv_fail "the menu button $mode opens the skin screen"; return 1; }
+  kv_click $((KV_W - 120)) $((KV_H - 52))
+  kv_wait_screen 8 || { kv_fail "\"Далее\" opens the name screen"; return 1; }
+  [ -n "$name" ] && kv_type "$name"
+  kv_key Return
+  kv_wait_screen $((8 + mode)) || { kv_fail "the name screen opens form $mode"; return 1; }
+}
+type_ascii() { xdotool type --delay 30 -- "$1"; kv_wait_frames 3; }
+reads() {  # reads PICTURE REGION PATTERN: the OCR of the region matches the pattern
+  local got
+  got=$(kv_ocr "$1" "$2" | tr '\n' ' ')
+  kv_log "read: $got"
+  grep -qiE -- "$3" <<<"$got"
+}
+# The same, retried for a few frames while a message is on its way; REGION "toasts" reads the
+# toast rows one by one (read together, a row over a busy background can be lost).
+soon_reads() {  # soon_reads SHOT REGION PATTERN
+  local i k pic
+  for i in 1 2 3 4 5 6; do
+    pic=$(kv_shot "$1")
+    if [ "$2" = toasts ]; then
+      for k in 0 1 2 3 4; do reads "$pic" 820x36+0+$((219 + 36 * k)) "$3" && return 0; done
+    else
+      reads "$pic" "$2" "$3" && return 0
+    fi
+    kv_wait_frames 4
+  done
+  return 1
+}
+# The panels' places in the window, as the game centres them.
+admin_xy() {  # admin_xy ROWS WHAT: the admin panel's row-0 name or chip J, or its bans button
+  awk -v w="$KV_W" -v h="$KV_H" -v k="$1" -v what="$2" 'BEGIN{
+    ph = k <= 1 ? 298 : 240 + 58 * k; px = (w - 940) / 2; py = (h - ph) / 2; c = py + 168
+    if (what == "name") printf "%d %d", px + 100, c
+    else if (what == "bans") printf "%d %d", px + 640, py + ph - 46
+    else printf "%d %d", px + 395 + 140 * what, c }'
+}
+panel_xy() {  # panel_xy call|kick|ban: the player panel's buttons
+  awk -v w="$KV_W" -v h="$KV_H" -v what="$1" 'BEGIN{
+    px = (w - 960) / 2; py = (h - 700) / 2; n = px + 340; c = py + 446; d = c + 58
+    if (what == "call") printf "%d %d", n + 140, c + 24
+    else if (what == "kick") printf "%d %d", n + 436, d + 24
+    else printf "%d %d", n + 288, d + 82 }'
+}
+host_sees_friend() {  # the friend's row is on the host's admin panel: its name in the player column
+  local i
+  for i in $(seq 1 20); do
+    reads "$(kv_shot admin-rows)" 320x60+$(( (KV_W - 940) / 2 + 20 ))+$(( (KV_H - 298) / 2 + 140 )) "Гость" && return 0
+    kv_wait_frames 5
+  done
+  return 1
+}
+
+# The host creates a server with the fresh host_key.cfg's key.
+kv_start
+KEY=$(head -n 1 "$KV_DIR/work/host_key.cfg")
+menu_to_form 1 "Хозяин"
+type_ascii "$KEY"
+kv_key Tab
+type_ascii "$PASS"
+kv_key Return
+kv_check "the host's server starts play" kv_wait_screen 1 240
+
+# The friend joins from its own folder.
+kv_second B
+menu_to_form 2 "Гость"
+kv_key Tab Tab
+type_ascii "$PASS"
+kv_key Return
+kv_check "the friend joins" kv_wait_screen 1 600
+TOKEN=$(sed -n 4p "$KV_DIR/workB/player.cfg")
+
+# P opens the admin panel, and the same press does not close it again.
+kv_use ""
+kv_key p
+kv_wait_frames 10
+kv_check "P opens the admin panel and it stays open" test "$(kv_screen)" = 12
+kv_check "the admin panel lists the friend" host_sees_friend
+kv_click $(admin_xy 1 1)  # the "Полёт" chip
+
+kv_use B
+kv_check "the friend is told it may fly" soon_reads granted toasts "суперсилу: пол"
+kv_key space space
+kv_wait_frames 5
+kv_check "the friend flies on a double Space" soon_reads flying 1280x40+0+$((KV_H - 200)) "вниз|двойной"
+
+# The friend's panel: call it over, then kick it with two clicks.
+kv_use ""
+kv_click $(admin_xy 1 name)
+kv_check "a name opens the player's panel" kv_wait_screen 13
+kv_click $(panel_xy call)
+kv_use B
+kv_check "the friend is told the admin called it" soon_reads called toasts "позвал"
+kv_use ""
+kv_click $(panel_xy kick)
+kv_wait_frames 3
+kv_check "the first click only arms the kick" reads "$(kv_shot kick-armed)" 320x60+$(( (KV_W - 960) / 2 + 616 ))+$(( (KV_H - 700) / 2 + 504 )) "Точно"
+kv_check "the panel is still open after one click" test "$(kv_screen)" = 13
+kv_click $(panel_xy kick)
+kv_check "the second click kicks and returns to the list" kv_wait_screen 12
+kv_use B
+kv_check "the kicked friend is back on its main menu" kv_wait_screen 0 600
+kv_check "a kick writes no ban" test ! -s "$KV_DIR/work/bans.cfg"
+
+# It rejoins (the join form kept its fields) and is banned.
+menu_to_form 2 ""
+kv_key Return
+kv_check "the kicked friend can join again" kv_wait_screen 1 600
+kv_use ""
+kv_check "the host lists it again" host_sees_friend
+kv_click $(admin_xy 1 name)
+kv_wait_screen 13
+kv_click $(panel_xy ban)
+kv_click $(panel_xy ban)
+kv_check "two clicks on the ban bar ban and return to the list" kv_wait_screen 12
+kv_use B
+kv_check "the banned friend is back on its main menu" kv_wait_screen 0 600
+kv_check "bans.cfg holds exactly one line for it" \
+  test "$(cat "$KV_DIR/work/bans.cfg")" = "$(printf '%s\t127.0.0.1\tГость' "$TOKEN")"
+
+menu_to_form 2 ""
+kv_key Return
+kv_check "its next join is refused back to the join form" kv_wait_screen 10 600
+kv_wait_frames 3
+kv_check "the join form shows the ban" \
+  reads "$(kv_shot refused)" "660x44+$(( (KV_W - 660) / 2 ))+$(( (KV_H - 560) / 2 + 428 ))" "забанены"
+
+# The bans screen lifts the ban, and the friend gets in again.
+kv_use ""
+kv_click $(admin_xy 0 bans)
+kv_check "\"Баны\" opens the bans screen" kv_wait_screen 16
+kv_wait_frames 3
+kv_check "the bans screen lists the friend" \
+  reads "$(kv_shot bans)" "700x50+$(( (KV_W - 760) / 2 + 20 ))+$(( (KV_H - 270) / 2 + 84 ))" "Гость.*127"
+kv_click $(( (KV_W - 760) / 2 + 645 )) $(( (KV_H - 270) / 2 + 106 ))
+kv_wait_frames 3
+kv_check "lifting the ban empties bans.cfg" test ! -s "$KV_DIR/work/bans.cfg"
+kv_key Escape
+kv_check "Esc on the bans screen returns to play" kv_wait_screen 1
+kv_use B
+kv_key Return
+kv_check "the friend joins again once the ban is lifted" kv_wait_screen 1 600
+
+kv_finish

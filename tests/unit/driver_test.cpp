@@ -463,19 +463,14 @@ TEST_F(BansFile, WrittenAndReadBackAfterARestart) {
 namespace {
 class AdminTest : public HostTest {
  protected:
-  std::string dir;
-  char old[4096];
+  TempWorkDir work;
   void SetUp() override {
     HostTest::SetUp();
-    ASSERT_NE(getcwd(old, sizeof old), nullptr);
-    char tmpl[] = "/tmp/kv-admin-XXXXXX";
-    dir = mkdtemp(tmpl);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_TRUE(work.Enter("admin"));
     LoadBans();
   }
   void TearDown() override {
-    ASSERT_EQ(chdir(old), 0);
-    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(work.Leave());
     kickConfirm = banConfirm = 0;
     HostTest::TearDown();
   }

@@ -3,7 +3,7 @@
 # falls back to the Debian fonts, which wine sees through its Z: drive) and with Windows font
 # names in the prefix's Fonts folder (the Windows order then picks the face). Each run: the
 # "Kelvadra" window appears, a solo game starts from the menus, the HUD reads as Cyrillic, and
-# closing the window ends the game with status 0.
+# closing the window ends the game with status 0. Without a display it ends with a message.
 . "$KV_SRC/tests/window/harness.sh"
 export LC_ALL=C.UTF-8
 [ -f "${KV_EXE:-}" ] || { kv_log "no Windows game (KV_EXE=${KV_EXE:-}); build it with scripts/build-windows.sh"; exit 1; }
@@ -51,4 +51,14 @@ kv_check "windows-fonts: the interface font is Arial" loaded C:/Windows/Fonts/ar
 kv_check "windows-fonts: Tahoma and the Debian fonts are passed over" \
   test -z "$(grep -E 'FILEIO: \[(C:/Windows/Fonts/tahoma|/usr/share/fonts/truetype/dejavu)' "$KV_DIR/game.log")"
 kv_check "windows-fonts: the chalk font is Segoe Print" loaded C:/Windows/Fonts/segoepr.ttf
+
+# With no display the window cannot open: the game says so and ends with status 1, not a crash.
+nodisplay() {
+  local rc
+  (cd "$KV_DIR" && env -u DISPLAY KV_EXE="$KV_EXE" "$KV_GAME" >"$KV_DIR/nodisplay.log" 2>&1)
+  rc=$?
+  kv_log "without a display the game ended with status $rc"
+  [ "$rc" = 1 ] && grep -q "no display" "$KV_DIR/nodisplay.log"
+}
+kv_check "without a display the game ends with a message and status 1" nodisplay
 kv_finish

@@ -31,6 +31,13 @@ play_once() {
   kv_check "$run: closing the window ends the game with status 0 (got $KV_RC)" test "$KV_RC" = 0
 }
 
+# A single file: a GUI program (no console window) that needs only Windows' own DLLs.
+dump=$(x86_64-w64-mingw32-objdump -p "$KV_EXE")
+kv_check "kelvadra.exe is a Windows GUI program" grep -q 'Subsystem.*(Windows GUI)' <<<"$dump"
+others=$(grep 'DLL Name:' <<<"$dump" | awk '{print tolower($3)}' |
+  grep -vxE '(kernel32|user32|gdi32|shell32|opengl32|winmm|ws2_32|bcrypt|msvcrt|advapi32|ole32)\.dll')
+kv_check "kelvadra.exe needs no DLL beside it (needs: ${others:-only system ones})" test -z "$others"
+
 # The wine prefix is made by the first run, once its display is up (else wine has no graphics).
 KV_DIR=$(mktemp -d /tmp/kv-window.XXXXXX)
 trap kv_cleanup EXIT

@@ -17,25 +17,12 @@
 #include "multiplayer/driver.h"
 #include "multiplayer/protocol.h"
 #include "net/transport.h"
+#include "benchclock.h"
 
 namespace {
 
 constexpr double FRAME_S = 1.0 / 144;
 
-double Now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec + t.tv_nsec * 1e-9;
-}
-double CpuNow() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec + t.tv_nsec * 1e-9;
-}
-void SleepUntil(double t) {
-  double d = t - Now();
-  if (d > 0) usleep((useconds_t)(d * 1e6));
-}
 
 int RunHost(int port, int clients, double seconds) {
   const char* ns = std::getenv("KV_NETNS");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "net/transport.h"
+#include "benchclock.h"
 
 namespace {
 
@@ -20,20 +21,6 @@ constexpr int SNAPSHOT_SIZE = 2500;
 constexpr int STATE_SIZE = 44;
 constexpr double FRAME_S = 1.0 / 144;  // the game's frame-rate cap: one poll a frame
 
-double Now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec + t.tv_nsec * 1e-9;
-}
-double CpuNow() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec + t.tv_nsec * 1e-9;
-}
-void SleepUntil(double t) {
-  double d = t - Now();
-  if (d > 0) usleep((useconds_t)(d * 1e6));
-}
 
 // The next frame's start; a loop that fell behind starts afresh instead of catching up in a burst.
 double NextFrame(double frame) {

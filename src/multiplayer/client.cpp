@@ -1,6 +1,7 @@
 // The client's frame: connecting and the hello, the host's messages applied in arrival order, and
 // the player state sent to the host.
 #include "multiplayer/driver.h"
+#include <algorithm>
 #include "core/furniture.h"
 #include "core/items.h"
 #include "core/peers.h"
@@ -99,7 +100,10 @@ bool ClientEvent(const net::Event& e) {
       if (item && !AddItem(item)) DropItemNet(item, P.pos.x, P.pos.z);
       break;
     }
-    case MsgKind::GiveEnergy: P.energy = std::min(P.energy + ReadGiveEnergy(r), 1.0f); break;
+    case MsgKind::GiveEnergy:
+      // Energy is a share of the bar whatever the host says.
+      P.energy = std::clamp(P.energy + ReadGiveEnergy(r), 0.0f, 1.0f);
+      break;
     case MsgKind::Notice: {
       std::string text;
       Color c{255, 255, 255, 255};

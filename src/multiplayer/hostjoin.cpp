@@ -37,6 +37,8 @@ Field fJoinPass{"", true, false, 24};
 std::string LoadHostKey() {
   FILE* f = std::fopen(HOST_KEY_FILE, "rb");
   if (!f) {
+    // A file that is there but unreadable keeps its key: only a missing one is created.
+    if (errno != ENOENT) return DEFAULT_HOST_KEY;
     // A fresh installation gets the file; one that cannot be written just means the default.
     f = std::fopen(HOST_KEY_FILE, "wb");
     if (f) {

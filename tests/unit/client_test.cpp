@@ -255,6 +255,9 @@ TEST_F(ClientTest, GivenEnergyIsCappedAndBadAmountsAddNothing) {
   EXPECT_FLOAT_EQ(P.energy, 0.7f);
   Event(GiveEnergyMessage(5));
   EXPECT_FLOAT_EQ(P.energy, 1.0f);
+  // A host's negative amount (found by fuzzing the whole frame) empties the bar, no further.
+  Event(GiveEnergyMessage(-1.5e9f));
+  EXPECT_FLOAT_EQ(P.energy, 0.0f);
 }
 
 TEST_F(ClientTest, PowersAreToldInOrderAndLosingFlightLands) {

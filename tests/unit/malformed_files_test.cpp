@@ -1,4 +1,4 @@
-// settings.cfg, player.cfg and bans.cfg as a damaged disk or a careless hand leaves them: cut short,
+// settings.cfg, player.cfg, host_key.cfg and bans.cfg as a damaged disk or a careless hand leaves them: cut short,
 // binary, enormous, a directory in the file's place, unreadable or unwritable, no final line
 // feed. Each read keeps or sets the documented values and returns; bans.cfg never loses a ban.
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <sstream>
 #include "core/settings.h"
 #include "multiplayer/driver.h"
+#include "multiplayer/hostjoin.h"
 #include "tempdir.h"
 
 namespace {
@@ -242,4 +243,59 @@ TEST_F(Malformed, BansFileThatCannotBeRead) {
   EXPECT_EQ(Read("bans.cfg"), text);
 #endif
   bans.clear();
+}
+
+TEST_F(Malformed, HostKeyFile) {
+  const std::string def = DEFAULT_HOST_KEY;
+  struct Row {
+    const char* what;
+    std::function<void()> make;
+    std::string key;
+  } rows[] = {
+      {"cut after its carriage return", [] { Put("host_key.cfg", "4821\r"); }, "4821"},
+      {"no final line feed", [] { Put("host_key.cfg", "  4821 \t"); }, "  4821 \t"},
+      {"binary", [] { Put("host_key.cfg", BINARY); }, "\x89PNG"},
+      {"a NUL first", [] { Put("host_key.cfg", std::string("\0" "4821\n", 6)); }, def},
+      {"100 MB line", [] { Enormous("host_key.cfg", ""); }, std::string(127, 'A')},
+      {"a directory", [] { ASSERT_TRUE(std::filesystem::create_directory("host_key.cfg")); }, def},
+  };
+  namespace fs = std::filesystem;
+  for (const Row& r : rows) {
+    fs::remove_all("host_key.cfg");
+    r.make();
+    ASSERT_TRUE(fs::exists("host_key.cfg")) << r.what;
+    bool folder = fs::is_directory("host_key.cfg");
+    std::uintmax_t size = folder ? 0 : fs::file_size("host_key.cfg");
+    EXPECT_EQ(LoadHostKey(), r.key) << r.what;
+    // Whatever it holds, a file that is there is never rewritten.
+    ASSERT_TRUE(fs::exists("host_key.cfg")) << r.what;
+    EXPECT_EQ(fs::is_directory("host_key.cfg"), folder) << r.what;
+    if (!folder) EXPECT_EQ(fs::file_size("host_key.cfg"), size) << r.what;
+  }
+}
+
+TEST_F(Malformed, HostKeyFileWithoutPermission) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX permission bits";
+#else
+  Put("host_key.cfg", "4821\n");
+  ASSERT_EQ(chmod("host_key.cfg", 0222), 0);  // writable, not readable
+  ASSERT_EQ(mkdir("ro", 0555), 0);            // a folder where no file can be made
+  {
+    AsNobody nobody(dir);
+    if (!nobody.ok) GTEST_SKIP() << "running as root and cannot act as the user nobody";
+    // An unreadable key gives the default for this run and stays on disk for the next.
+    EXPECT_EQ(LoadHostKey(), DEFAULT_HOST_KEY);
+    ASSERT_EQ(chdir("ro"), 0);
+    EXPECT_EQ(LoadHostKey(), DEFAULT_HOST_KEY);
+    EXPECT_NE(access(HOST_KEY_FILE, F_OK), 0);
+    ASSERT_EQ(chdir(".."), 0);
+  }
+  EXPECT_EQ(Read("host_key.cfg"), "4821\n");
+  // A key that may be read but not written is read as usual.
+  ASSERT_EQ(chmod("host_key.cfg", 0444), 0);
+  AsNobody nobody(dir);
+  if (!nobody.ok) GTEST_SKIP() << "running as root and cannot act as the user nobody";
+  EXPECT_EQ(LoadHostKey(), "4821");
+#endif
 }

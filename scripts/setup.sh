@@ -58,9 +58,11 @@ archive_url() {
   echo "$url"
 }
 
-build_deps() {
-  if [ -f "$STAMP" ] && [ "$(cat "$STAMP")" = "$WANT_STAMP" ] \
-     && [ -f "$DEPS/lib/libraylib.a" ] && [ -f "$DEPS/lib/libglfw3.a" ]; then
+# The Debian source packages of the pinned GLFW and raylib, kept in .deps/src (the Windows
+# build reuses them).
+fetch_sources() {
+  local src="$DEPS/src"
+  if [ -f "$src/glfw3_3.4.orig.tar.gz" ] && [ -f "$src/raylib_6.0+ds.orig.tar.gz" ]; then
     return 0
   fi
   local url; url=$(archive_url)
@@ -69,7 +71,7 @@ build_deps() {
     exit 1
   fi
   say "fetching glfw3 $GLFW_VER and raylib $RAYLIB_VER source packages from $url"
-  local apt="$DEPS/apt" src="$DEPS/src"
+  local apt="$DEPS/apt"
   rm -rf "$apt" "$src"
   mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$src"
   printf 'deb-src %s trixie main\ndeb-src %s sid main\n' "$url" "$url" > "$apt/sources.list"
@@ -81,6 +83,15 @@ build_deps() {
     say "by hand into $src (apt-get source --download-only) or install GLFW 3.4 and raylib 6.0 into $DEPS"
     exit 1
   }
+}
+
+build_deps() {
+  if [ -f "$STAMP" ] && [ "$(cat "$STAMP")" = "$WANT_STAMP" ] \
+     && [ -f "$DEPS/lib/libraylib.a" ] && [ -f "$DEPS/lib/libglfw3.a" ]; then
+    return 0
+  fi
+  fetch_sources
+  local src="$DEPS/src"
   ( cd "$src" && tar xzf glfw3_3.4.orig.tar.gz && tar xzf raylib_6.0+ds.orig.tar.gz )
   say "building GLFW 3.4 (static, X11)"
   cmake -S "$src/glfw-3.4" -B "$src/glfw-build" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \

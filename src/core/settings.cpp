@@ -87,7 +87,9 @@ static std::string TrimLineEnd(const char* s) {
 }
 
 void LoadProfile() {
-  FILE* f = std::fopen("player.cfg", "r");
+  // Binary, as settings.cfg: the line ends are trimmed anyway, and on Windows a text-mode read
+  // would stop at a Ctrl-Z byte.
+  FILE* f = std::fopen("player.cfg", "rb");
   if (!f) return;
   char buf[256];
   if (std::fgets(buf, sizeof buf, f)) {

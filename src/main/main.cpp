@@ -53,7 +53,7 @@
 static const Vector3 WALL_MON{0, 12, -29.75f};
 
 // With KELVADRA_TICKS set, every frame prints one line for the window tests to count frames
-// and game time by.
+// and game time by, and online to see the other players move.
 static bool sTickLog = false;
 // Test hook: KELVADRA_DESK=N seats the player at desk N (0 the workshop desk, with the giant
 // computer running) after half a second of play; KELVADRA_NO_GPU=1 takes its graphics card out.
@@ -392,7 +392,11 @@ static void Frame() {
   DrawExitFade();
   EndDrawing();
   if (sTickLog) {
-    std::printf("tick %ld %.4f %d\n", ++sFrame, gTime, (int)screen);
+    std::printf("tick %ld %.4f %d", ++sFrame, gTime, (int)screen);
+    // Online, then each other player shown and where: p<id>:<x>:<z>.
+    for (const NetPlayer& np : netPlayers)
+      if (NetPlayerShown(np)) std::printf(" p%d:%.2f:%.2f", np.id, np.pos.x, np.pos.z);
+    std::printf("\n");
     std::fflush(stdout);
   }
 }

@@ -1,7 +1,6 @@
 // Primitives on the dependency's batch: colour scaling (Mul), boxes, quads, spheres, cylinders,
 // cables, blob shadows, label quads and the label baking.
 #include "render/prims.h"
-#include <GL/gl.h>
 #include <cstring>
 #include "core/settings.h"
 #include "rlgl.h"
@@ -182,11 +181,6 @@ RenderTexture2D MakeLabel(const char* text, int width, int height, Color backgro
   EndBlendMode();
   EndTextureMode();
   return rt;
-}
-
-void ClearDepthBuffer() {
-  rlDrawRenderBatchActive();
-  glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 DrawerState CaptureDrawerState() { return DrawerState{gMat, rlGetMatrixTransform(), CaptureSteer()}; }

@@ -23,9 +23,7 @@ void OrientToNormal(Vector3 n);
 void DrawLabel(const RenderTexture2D& rt, Vector3 centre, Vector3 normal, float width, float height, bool glow);
 RenderTexture2D MakeLabel(const char* text, int width, int height, Color background, Color textColour, float px);
 
-// Flushes the batch and clears only the depth buffer of the current target (the first-person
-// hand is drawn over the scene this way). The one direct OpenGL call, to the system GL library.
-void ClearDepthBuffer();
+#include "render/depthclear.h"  // ClearDepthBuffer
 
 // Where MakeLabel puts its lines: split at every line feed (the piece after the last one is a
 // line too), centred vertically in a label of the given height.

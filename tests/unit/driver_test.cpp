@@ -1,8 +1,10 @@
 // The host's side of the online game, fed transport events by hand: admission and its refusals,
 // states, actions and the parts a client carries, powers, the send timers, and bans.cfg.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include "multiplayer/protocol.h"
 #include "net/probe.h"
 #include "rules_fixture.h"
+#include "tempdir.h"
 
 namespace {
 
@@ -387,18 +390,15 @@ namespace {
 class BansFile : public ::testing::Test {
  protected:
   std::string dir;
-  char old[4096];
+  TempWorkDir work;
   void SetUp() override {
-    ASSERT_NE(getcwd(old, sizeof old), nullptr);
-    char tmpl[] = "/tmp/kv-bans-XXXXXX";
-    dir = mkdtemp(tmpl);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_TRUE(work.Enter("bans"));
+    dir = work.dir;
     bans.clear();
   }
   void TearDown() override {
     bans.clear();
-    ASSERT_EQ(chdir(old), 0);
-    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(work.Leave());
   }
   static void Write(const std::string& text) { std::ofstream("bans.cfg", std::ios::binary) << text; }
   static std::string Read() {
@@ -447,6 +447,7 @@ TEST_F(BansFile, WrittenAndReadBackAfterARestart) {
   bans.erase(bans.begin());
   SaveBans();
   EXPECT_EQ(Read(), "B2\t\tВася\n");
+#ifndef _WIN32
   // A folder that cannot be written keeps the old file.
   ASSERT_EQ(chmod(".", 0500), 0);
   bans.clear();
@@ -455,25 +456,21 @@ TEST_F(BansFile, WrittenAndReadBackAfterARestart) {
   if (getuid() != 0) {
     EXPECT_EQ(Read(), "B2\t\tВася\n");
   }
+#endif
 }
 
 // The admin's rules over joined players, in a folder of their own for bans.cfg.
 namespace {
 class AdminTest : public HostTest {
  protected:
-  std::string dir;
-  char old[4096];
+  TempWorkDir work;
   void SetUp() override {
     HostTest::SetUp();
-    ASSERT_NE(getcwd(old, sizeof old), nullptr);
-    char tmpl[] = "/tmp/kv-admin-XXXXXX";
-    dir = mkdtemp(tmpl);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_TRUE(work.Enter("admin"));
     LoadBans();
   }
   void TearDown() override {
-    ASSERT_EQ(chdir(old), 0);
-    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(work.Leave());
     kickConfirm = banConfirm = 0;
     HostTest::TearDown();
   }

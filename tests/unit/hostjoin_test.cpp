@@ -1,6 +1,5 @@
 // The host key file, and the host and join forms' checks.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,22 +7,20 @@
 #include "core/screen.h"
 #include "multiplayer/hostjoin.h"
 #include "net/transport.h"
+#include "tempdir.h"
 
 namespace {
 
 class InTempDir : public ::testing::Test {
  protected:
   std::string dir;
-  char old[4096];
+  TempWorkDir work;
   void SetUp() override {
-    ASSERT_NE(getcwd(old, sizeof old), nullptr);
-    char tmpl[] = "/tmp/kv-hostkey-XXXXXX";
-    dir = mkdtemp(tmpl);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_TRUE(work.Enter("hostkey"));
+    dir = work.dir;
   }
   void TearDown() override {
-    ASSERT_EQ(chdir(old), 0);
-    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(work.Leave());
   }
   static void Write(const std::string& text) { std::ofstream(HOST_KEY_FILE, std::ios::binary) << text; }
   static std::string Read() {

@@ -2,31 +2,32 @@
 // binary, enormous, a directory in the file's place, unreadable or unwritable, no final line
 // feed. Each read keeps or sets the documented values and returns; bans.cfg never loses a ban.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include "core/settings.h"
 #include "multiplayer/driver.h"
 #include "multiplayer/hostjoin.h"
+#include "tempdir.h"
 
 namespace {
 class Malformed : public ::testing::Test {
  protected:
   std::string dir;
-  char old[4096];
+  TempWorkDir work;
   void SetUp() override {
-    ASSERT_NE(getcwd(old, sizeof old), nullptr);
-    char tmpl[] = "/tmp/kv-malformed-XXXXXX";
-    dir = mkdtemp(tmpl);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_TRUE(work.Enter("malformed"));
+    dir = work.dir;
   }
   void TearDown() override {
-    ASSERT_EQ(chdir(old), 0);
-    std::system(("rm -rf " + dir).c_str());
+    ASSERT_TRUE(work.Leave());
   }
   static void Defaults() {
     gSet = GameSettings{};
@@ -61,6 +62,7 @@ const std::string BINARY = [] {
 
 // Permission bits do not stop root: as root the checks run as the unprivileged user "nobody"
 // (the effective id only, so root comes back afterwards).
+#ifndef _WIN32
 struct AsNobody {
   bool ok = true;
   bool was = false;
@@ -75,6 +77,7 @@ struct AsNobody {
     }
   }
 };
+#endif
 }  // namespace
 
 TEST_F(Malformed, SettingsFile) {
@@ -89,10 +92,10 @@ TEST_F(Malformed, SettingsFile) {
       {"binary", [] { Put("settings.cfg", BINARY); }, 0.4f, 75, true},
       {"100 MB line", [] { Enormous("settings.cfg", "fov 90\n"); }, 0.4f, 90, true},
       {"no final line feed", [] { Put("settings.cfg", "sens 0.7\nshadows 0"); }, 0.7f, 75, false},
-      {"a directory", [] { ASSERT_EQ(mkdir("settings.cfg", 0755), 0); }, 0.4f, 75, true},
+      {"a directory", [] { ASSERT_TRUE(std::filesystem::create_directory("settings.cfg")); }, 0.4f, 75, true},
   };
   for (const Row& r : rows) {
-    std::system("rm -rf settings.cfg");
+    std::filesystem::remove_all("settings.cfg");
     r.make();
     Defaults();
     LoadSettings();
@@ -120,11 +123,11 @@ TEST_F(Malformed, ProfileFile) {
       {"100 MB line", [] { Enormous("player.cfg", "5\n"); }, 5, a255, a255, a255},
       {"no final line feed", [] { Put("player.cfg", "2\nКот\n10.0.0.5\nabcdef0123456789"); }, 2, "Кот",
        "10.0.0.5", "abcdef0123456789"},
-      {"a directory", [] { ASSERT_EQ(mkdir("player.cfg", 0755), 0); }, 0, "Прежний", "127.0.0.1",
+      {"a directory", [] { ASSERT_TRUE(std::filesystem::create_directory("player.cfg")); }, 0, "Прежний", "127.0.0.1",
        "old-token-0123456789"},
   };
   for (Row& r : rows) {
-    std::system("rm -rf player.cfg");
+    std::filesystem::remove_all("player.cfg");
     r.make();
     Defaults();
     LoadProfile();
@@ -136,6 +139,9 @@ TEST_F(Malformed, ProfileFile) {
 }
 
 TEST_F(Malformed, NoPermissionToReadOrWrite) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX permission bits";
+#else
   Put("settings.cfg", "sens 0.9\nfov 100\nshadows 0\n");
   Put("player.cfg", "4\nКот\n10.0.0.9\nabcdef0123456789\n");
   ASSERT_EQ(chmod("settings.cfg", 0), 0);
@@ -160,20 +166,19 @@ TEST_F(Malformed, NoPermissionToReadOrWrite) {
   }
   EXPECT_EQ(Read("player.cfg"), "4\nКот\n10.0.0.9\nabcdef0123456789\n");
   EXPECT_EQ(Read("settings.cfg"), "sens 0.9\nfov 100\nshadows 0\n");
+#endif
 }
 
 TEST_F(Malformed, ADirectoryWhereAFileIsSaved) {
   for (const char* name : {"player.cfg", "settings.cfg"}) {
-    ASSERT_EQ(mkdir(name, 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(name));
     Put((std::string(name) + "/keep").c_str(), "x");
   }
   Defaults();
   SaveProfile();
   SaveSettings();
   for (const char* name : {"player.cfg", "settings.cfg"}) {
-    struct stat st;
-    ASSERT_EQ(stat(name, &st), 0);
-    EXPECT_TRUE(S_ISDIR(st.st_mode)) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(name)) << name;
     EXPECT_EQ(Read((std::string(name) + "/keep").c_str()), "x") << name;
   }
   EXPECT_EQ(gToken, "old-token-0123456789");
@@ -197,7 +202,7 @@ TEST_F(Malformed, BansFile) {
       {"no final line feed", [&] { Put("bans.cfg", good + "Z9\t\tпосле"); }, 3, "после"},
   };
   for (const Row& r : rows) {
-    std::system("rm -rf bans.cfg");
+    std::filesystem::remove_all("bans.cfg");
     r.make();
     LoadBans();
     ASSERT_EQ(bans.size(), r.bans) << r.what;
@@ -216,15 +221,14 @@ TEST_F(Malformed, BansFile) {
 TEST_F(Malformed, BansFileThatCannotBeRead) {
   const std::string text = "A1b2C3d4E5f6G7h8\t10.0.0.7\tПетя\n";
   // A directory in its place: no bans, and a save leaves the directory as it was.
-  ASSERT_EQ(mkdir("bans.cfg", 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory("bans.cfg"));
   LoadBans();
   EXPECT_TRUE(bans.empty());
   bans.push_back({"NEWTOKEN00000000", "", "Новый"});
   SaveBans();
-  struct stat st;
-  ASSERT_EQ(stat("bans.cfg", &st), 0);
-  EXPECT_TRUE(S_ISDIR(st.st_mode));
-  ASSERT_EQ(rmdir("bans.cfg"), 0);
+  EXPECT_TRUE(std::filesystem::is_directory("bans.cfg"));
+  ASSERT_TRUE(std::filesystem::remove("bans.cfg"));
+#ifndef _WIN32
   // A file the game may not read: a later save must not replace it with only the new ban.
   Put("bans.cfg", text);
   ASSERT_EQ(chmod("bans.cfg", 0), 0);
@@ -237,6 +241,7 @@ TEST_F(Malformed, BansFileThatCannotBeRead) {
     SaveBans();
   }
   EXPECT_EQ(Read("bans.cfg"), text);
+#endif
   bans.clear();
 }
 
@@ -252,23 +257,27 @@ TEST_F(Malformed, HostKeyFile) {
       {"binary", [] { Put("host_key.cfg", BINARY); }, "\x89PNG"},
       {"a NUL first", [] { Put("host_key.cfg", std::string("\0" "4821\n", 6)); }, def},
       {"100 MB line", [] { Enormous("host_key.cfg", ""); }, std::string(127, 'A')},
-      {"a directory", [] { ASSERT_EQ(mkdir("host_key.cfg", 0755), 0); }, def},
+      {"a directory", [] { ASSERT_TRUE(std::filesystem::create_directory("host_key.cfg")); }, def},
   };
+  namespace fs = std::filesystem;
   for (const Row& r : rows) {
-    std::system("rm -rf host_key.cfg");
+    fs::remove_all("host_key.cfg");
     r.make();
-    struct stat before;
-    ASSERT_EQ(stat("host_key.cfg", &before), 0);
+    ASSERT_TRUE(fs::exists("host_key.cfg")) << r.what;
+    bool folder = fs::is_directory("host_key.cfg");
+    std::uintmax_t size = folder ? 0 : fs::file_size("host_key.cfg");
     EXPECT_EQ(LoadHostKey(), r.key) << r.what;
     // Whatever it holds, a file that is there is never rewritten.
-    struct stat after;
-    ASSERT_EQ(stat("host_key.cfg", &after), 0);
-    EXPECT_EQ(after.st_size, before.st_size) << r.what;
-    EXPECT_EQ(S_ISDIR(after.st_mode), S_ISDIR(before.st_mode)) << r.what;
+    ASSERT_TRUE(fs::exists("host_key.cfg")) << r.what;
+    EXPECT_EQ(fs::is_directory("host_key.cfg"), folder) << r.what;
+    if (!folder) EXPECT_EQ(fs::file_size("host_key.cfg"), size) << r.what;
   }
 }
 
 TEST_F(Malformed, HostKeyFileWithoutPermission) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX permission bits";
+#else
   Put("host_key.cfg", "4821\n");
   ASSERT_EQ(chmod("host_key.cfg", 0222), 0);  // writable, not readable
   ASSERT_EQ(mkdir("ro", 0555), 0);            // a folder where no file can be made
@@ -288,4 +297,5 @@ TEST_F(Malformed, HostKeyFileWithoutPermission) {
   AsNobody nobody(dir);
   if (!nobody.ok) GTEST_SKIP() << "running as root and cannot act as the user nobody";
   EXPECT_EQ(LoadHostKey(), "4821");
+#endif
 }

@@ -1,6 +1,5 @@
 // The pause menu's items per network mode, the name screen's typing and confirmation with its
 // routes, and the rules of a player seated at a desk computer.
-#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -10,6 +9,7 @@
 #include "render/skins.h"
 #include "rules_fixture.h"
 #include "ui/skin.h"
+#include "tempdir.h"
 
 namespace {
 
@@ -54,13 +54,11 @@ TEST(NameScreen, ConfirmedNameCutsTrailingSpacesAndFallsBackToTheSkin) {
 class NameTest : public RulesTest {
  protected:
   std::string dir;
-  char old[4096];
+  TempWorkDir work;
   void SetUp() override {
     RulesTest::SetUp();
-    ASSERT_NE(getcwd(old, sizeof old), nullptr);
-    char tmpl[] = "/tmp/kv-name-XXXXXX";
-    dir = mkdtemp(tmpl);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_TRUE(work.Enter("name"));
+    dir = work.dir;
     gSkin = 3;
     gName.clear();
     lastIp = "10.0.0.7";
@@ -72,8 +70,7 @@ class NameTest : public RulesTest {
     focusField = 2;
   }
   void TearDown() override {
-    ASSERT_EQ(chdir(old), 0);
-    std::system(("rm -rf " + dir).c_str());
+    ASSERT_TRUE(work.Leave());
     RulesTest::TearDown();
   }
   static std::string Profile() {
@@ -112,7 +109,7 @@ TEST_F(NameTest, ASoloStartSavesTheProfileResetsTheWorldAndGreets) {
   screen = Screen::NameEntry;
   ConfirmName();
   EXPECT_EQ(gName, "Зуббик Вася");
-  EXPECT_EQ(Profile(), "3\nЗуббик Вася\n10.0.0.7\nabcdefabcdefabcdef\n");
+  EXPECT_EQ(Profile(), TextFile("3\nЗуббик Вася\n10.0.0.7\nabcdefabcdefabcdef\n"));
   EXPECT_EQ(screen, Screen::Playing);
   EXPECT_EQ(skipMouse, 2);
   EXPECT_FLOAT_EQ(P.energy, 1.0f) << "the local player was reset";
@@ -131,7 +128,7 @@ TEST_F(NameTest, AChangeOfCharacterReturnsToPlayWithoutAReset) {
   EXPECT_FLOAT_EQ(P.energy, 0.4f);
   EXPECT_FALSE(skinFromPause);
   EXPECT_EQ(LastToast(), std::string("Теперь ты — ") + SKINS[3].name + " по имени " + SKINS[3].name);
-  EXPECT_NE(Profile().find(std::string("\n") + SKINS[3].name + "\n"), std::string::npos);
+  EXPECT_NE(Profile().find(TextFile(std::string("\n") + SKINS[3].name + "\n")), std::string::npos);
 }
 
 TEST_F(NameTest, HostAndJoinOpenTheirFormsWithAFreshState) {

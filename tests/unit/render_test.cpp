@@ -1,10 +1,10 @@
 // The pure parts of the scene drawing: colour scaling, the frame's light list, the desk monitor
 // positions, the label line layout, the detail texture fallback and the model program's source.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include "core/actions.h"
@@ -15,6 +15,7 @@
 #include "render/prims.h"
 #include "render/shaders.h"
 #include "ui/fonts.h"
+#include "tempdir.h"
 
 namespace {
 bool SameColour(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
@@ -229,10 +230,10 @@ class DetailFiles : public ::testing::Test {
  protected:
   std::string dir;
   void SetUp() override {
-    char tmpl[] = "/tmp/kv-detail-XXXXXX";
-    dir = mkdtemp(tmpl);
+    dir = MakeTempDir("detail");
+    ASSERT_FALSE(dir.empty());
   }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+  void TearDown() override { std::filesystem::remove_all(dir); }
   std::string Path(const char* name) { return dir + "/" + name; }
   static void Write(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;

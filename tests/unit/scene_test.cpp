@@ -1,7 +1,6 @@
 // The pure side of the scene: the model table and its file choice and normalising, the wall
 // clock's hands, and the places the drawing shares with the targeting.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include "raymath.h"
 #include "render/models.h"
 #include "render/room.h"
+#include "tempdir.h"
 
 namespace fs = std::filesystem;
 
@@ -22,9 +22,8 @@ class InTempDir : public ::testing::Test {
  protected:
   void SetUp() override {
     old = fs::current_path();
-    char tmpl[] = "/tmp/kv-scene-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    dir = MakeTempDir("scene");
+    ASSERT_FALSE(dir.empty());
     fs::current_path(dir);
   }
   void TearDown() override {
@@ -76,11 +75,14 @@ TEST_F(InTempDir, TheFirstExistingCandidateFileWins) {
   EXPECT_EQ(ModelFile(Mdl::Chair), "models/chair.gltf");
   Touch("models/chair.glb");
   EXPECT_EQ(ModelFile(Mdl::Chair), "models/chair.glb");
-  // Names are matched exactly: a differently cased file is not the model.
+#ifndef _WIN32
+  // Names are matched exactly: a differently cased file is not the model. (Windows file names
+  // ignore case, so there it would be.)
   Touch("models/Plant.glb");
   Touch("models/PLANT.obj");
   Touch("models/polyhaven/Potted_plant_02/Potted_plant_02.gltf");
   EXPECT_EQ(ModelFile(Mdl::Plant), "");
+#endif
   Touch("models/polyhaven/SchoolDesk_01/SchoolDesk_01.gltf");
   EXPECT_EQ(ModelFile(Mdl::SchoolDesk), "models/polyhaven/SchoolDesk_01/SchoolDesk_01.gltf");
   EXPECT_EQ(ModelFile(Mdl::SchoolChair), "");

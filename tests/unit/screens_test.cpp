@@ -2,8 +2,8 @@
 // under its own key in settings.cfg; "Сбросить" restores the defaults; the full-screen switch
 // touches the window once per flip; leaving returns to the screen that opened the settings.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include "core/camera.h"
@@ -13,17 +13,16 @@
 #include "core/settings.h"
 #include "render/prims.h"
 #include "ui/screens.h"
+#include "tempdir.h"
 
 namespace {
 class SettingsScreen : public ::testing::Test {
  protected:
   std::string dir;
-  char old[4096];
+  TempWorkDir work;
   void SetUp() override {
-    ASSERT_NE(getcwd(old, sizeof old), nullptr);
-    char tmpl[] = "/tmp/kv-screens-XXXXXX";
-    dir = mkdtemp(tmpl);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_TRUE(work.Enter("screens"));
+    dir = work.dir;
     gSet = GameSettings{};
     gScripted = true;
     gScript = ScriptInput{};
@@ -35,8 +34,7 @@ class SettingsScreen : public ::testing::Test {
     gSet = GameSettings{};
     gScripted = false;
     screen = Screen::MainMenu;
-    ASSERT_EQ(chdir(old), 0);
-    std::system(("rm -rf " + dir).c_str());
+    ASSERT_TRUE(work.Leave());
   }
   // The value written after a key in settings.cfg, "" when the key is missing.
   static std::string Written(const std::string& key) {
@@ -135,7 +133,8 @@ TEST_F(SettingsScreen, LeavingReturnsToTheOpenerEvenWhenTheFileCannotBeWritten) 
     LeaveSettings();
     EXPECT_EQ(screen, from);
   }
-  ASSERT_EQ(std::system("rm settings.cfg && mkdir settings.cfg"), 0);
+  ASSERT_TRUE(std::filesystem::remove("settings.cfg"));
+  ASSERT_TRUE(std::filesystem::create_directory("settings.cfg"));
   screen = Screen::Settings;
   LeaveSettings();
   EXPECT_EQ(screen, Screen::MainMenu);

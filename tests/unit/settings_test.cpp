@@ -1,25 +1,24 @@
 // settings.cfg and player.cfg: ranges, the reading rules, line ends and the identity token.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include "core/settings.h"
 #include "raylib.h"
+#include "tempdir.h"
 
 namespace {
 // Each test runs in a fresh working directory with the records at their defaults.
 class Files : public ::testing::Test {
  protected:
   std::string dir;
-  char old[4096];
+  TempWorkDir work;
   void SetUp() override {
-    ASSERT_NE(getcwd(old, sizeof old), nullptr);
-    char tmpl[] = "/tmp/kv-settings-XXXXXX";
-    dir = mkdtemp(tmpl);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_TRUE(work.Enter("settings"));
+    dir = work.dir;
     gSet = GameSettings{};
     gSkin = 0;
     gName.clear();
@@ -27,8 +26,7 @@ class Files : public ::testing::Test {
     gToken.clear();
   }
   void TearDown() override {
-    ASSERT_EQ(chdir(old), 0);
-    std::system(("rm -rf " + dir).c_str());
+    ASSERT_TRUE(work.Leave());
   }
   static void Write(const char* name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
   static std::string Read(const char* name) {
@@ -109,8 +107,8 @@ TEST_F(Files, ABinaryFileLeavesTheDefaults) {
 TEST_F(Files, DefaultSettingsFileBytes) {
   SaveSettings();
   EXPECT_EQ(Read("settings.cfg"),
-            "sens 0.400000\nfov 75.000000\nbright 1.000000\ninvertY 0\nheadBob 1\nshowFps 0\nfullscreen 0\n"
-            "niceGfx 1\nshadows 1\n");
+            TextFile("sens 0.400000\nfov 75.000000\nbright 1.000000\ninvertY 0\nheadBob 1\nshowFps 0\n"
+                     "fullscreen 0\nniceGfx 1\nshadows 1\n"));
 }
 
 TEST_F(Files, EverySettingRoundTrips) {
@@ -125,8 +123,8 @@ TEST_F(Files, EverySettingRoundTrips) {
   gSet.shadows = false;
   SaveSettings();
   EXPECT_EQ(Read("settings.cfg"),
-            "sens 0.730000\nfov 93.500000\nbright 0.610000\ninvertY 1\nheadBob 0\nshowFps 1\nfullscreen 1\n"
-            "niceGfx 0\nshadows 0\n");
+            TextFile("sens 0.730000\nfov 93.500000\nbright 0.610000\ninvertY 1\nheadBob 0\nshowFps 1\n"
+                     "fullscreen 1\nniceGfx 0\nshadows 0\n"));
   GameSettings saved = gSet;
   gSet = GameSettings{};
   LoadSettings();
@@ -142,7 +140,7 @@ TEST_F(Files, EverySettingRoundTrips) {
 }
 
 TEST_F(Files, SettingsFileThatCannotBeOpenedIsSkipped) {
-  ASSERT_EQ(std::system("mkdir settings.cfg"), 0);  // a folder in the file's place
+  ASSERT_TRUE(std::filesystem::create_directory("settings.cfg"));  // a folder in the file's place
   gSet.fov = 100;
   SaveSettings();
   LoadSettings();
@@ -197,7 +195,7 @@ TEST_F(Files, ProfileRoundTripsInItsFormat) {
   lastIp = "10.0.0.7";
   gToken = "abcdefabcdefabcdefabcdef";
   SaveProfile();
-  EXPECT_EQ(Read("player.cfg"), "4\nВинтик\n10.0.0.7\nabcdefabcdefabcdefabcdef\n");
+  EXPECT_EQ(Read("player.cfg"), TextFile("4\nВинтик\n10.0.0.7\nabcdefabcdefabcdefabcdef\n"));
   gSkin = 0;
   gName.clear();
   LoadProfile();
@@ -228,7 +226,7 @@ TEST_F(Files, UnusableTokensAreReplacedAndSaved) {
     } else {
       ASSERT_EQ(gToken.size(), 24u) << c.token;
       EXPECT_EQ(gToken.find_first_not_of("0123456789abcdef"), std::string::npos) << gToken;
-      EXPECT_NE(Read("player.cfg").find(gToken + "\n"), std::string::npos);
+      EXPECT_NE(Read("player.cfg").find(TextFile(gToken + "\n")), std::string::npos);
     }
   }
 }

@@ -157,7 +157,8 @@ kv_use() {
   kv_wait_frames 3
 }
 
-kv_last_tick() { grep '^tick ' "$KV_DIR/game${KV_INST:-}.log" 2>/dev/null | tail -n 1; }
+# The Windows build under wine writes its lines in text mode: CR LF.
+kv_last_tick() { grep '^tick ' "$KV_DIR/game${KV_INST:-}.log" 2>/dev/null | tail -n 1 | tr -d '\r'; }
 kv_frames() { local t; t=$(kv_last_tick); echo "${t:+$(echo "$t" | cut -d' ' -f2)}" | sed 's/^$/0/'; }
 kv_gametime() { local t; t=$(kv_last_tick); echo "${t:+$(echo "$t" | cut -d' ' -f3)}" | sed 's/^$/0/'; }
 kv_screen() { kv_last_tick | cut -d' ' -f4; }

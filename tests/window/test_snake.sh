@@ -21,6 +21,13 @@ ocr() {  # ocr NAME PICTURE REGION: the region's text, logged
   kv_log "$1 reads: $text" >&2
   echo "$text"
 }
+veil_text() {  # veil_text NAME PICTURE: the veil's light letters alone, the board behind them dropped
+  local white="$KV_DIR/$1-white.png" text
+  convert "$2" -crop 600x120+270+286 +repage -fx 'min(min(r,g),b) > 0.55 ? 0 : 1' -resize 200% "$white"
+  text=$(tesseract "$white" - -l rus+eng 2>/dev/null | tr '\n' ' ')
+  kv_log "$1 reads: $text" >&2
+  echo "$text"
+}
 board=728x448+206+136
 head_at() {  # head PICTURE: the centre "x y" of the head's light green top (150,245,110), or nothing
   convert "$1" -alpha off -crop $board +repage -fill black -fuzz 4% +opaque 'rgb(150,245,110)' \
@@ -37,26 +44,26 @@ title=$(kv_shot title)
 kv_check "the window is titled Змейка 3D" reads 'Змейка' "$(ocr title "$title" 760x44+170+38)"
 kv_check "the score line reads Очки and Рекорд" reads 'Очки: \(0\|О\) *Рекорд: \(0\|О\)' "$(ocr score "$title" 520x34+186+90)"
 kv_check "the hint names the arrows" reads 'Стрелки' "$(ocr hint "$title" 240x30+714+92)"
-veil=$(ocr veil "$title" 600x120+270+286)
+veil=$(veil_text veil "$title")
 kv_check "the title veil reads ЗМЕЙКА 3D" reads 'ЗМЕЙКА' "$veil"
 kv_check "the veil asks for Space" reads 'Пробел' "$veil"
 
-# The game runs on while pictures are read: they are all taken first, in step with the game, and
-# a step takes three frames at most, so the snake's runs are counted in frames. From (8, 8)
-# heading right there are 17 cells to the right wall, 8 to the top.
-shot() { SHOT=$(kv_shot "$1"); kv_log "$1 at frame $(kv_frames)"; }
+# The game runs on while pictures are read: they are all taken first, in step with the game's
+# clock. A step comes after 0.11 s of game time, at the first frame past it, so a step takes
+# 0.11 to 0.15 s. From (8, 8) heading right there are 17 cells to the right wall, 8 to the top.
+shot() { SHOT=$(kv_shot "$1"); kv_log "$1 at frame $(kv_frames), game time $(kv_gametime)"; }
 kv_key space
 shot started; start=$SHOT
 kv_key Left  # a reversal of the last step: refused, the snake goes on right
-kv_wait_frames 6
+kv_wait_game 0.4
 shot right; right=$SHOT
 kv_key Up  # two steps or more, and well before the top wall
-kv_wait_frames 3
+kv_wait_game 0.35
 shot up; up=$SHOT
 kv_key Left
-kv_wait_frames 9
+kv_wait_game 0.4
 shot left; left=$SHOT
-kv_wait_frames 60  # left along the board into the wall
+kv_wait_game 3.5  # left along the board into the wall: a dozen cells at most
 shot over; over=$SHOT
 
 board_drawn() {  # both cell colours and the walls' brown, each over a good part of the view
@@ -72,10 +79,9 @@ kv_check "the snake runs on right: Left would reverse it and is refused" moved "
 kv_check "Up steers the head up the board" moved "$at1" "$at2" y -1
 kv_check "Left then steers the head to the left" moved "$at2" "$at3" x -1
 score=$(ocr score "$over" 520x34+186+90)
-veil=$(ocr veil "$over" 600x120+270+286)
+veil=$(veil_text veil-over "$over")
 kv_check "after the crash the score line still reads" reads 'Очки:.*Рекорд:' "$score"
-# The title screen's words again, or the game-over ones when the snake ate on its way.
-kv_check "after the crash the veil is back" reads 'ЗМЕЙКА\|ОКОНЧЕНА' "$veil"
+kv_check "after the crash the veil darkens the board again" veiled "$over"
 kv_check "the veil asks for Space again" reads 'Пробел' "$veil"
 kv_close
 kv_check "the game exits cleanly (got $KV_RC)" test "$KV_RC" = 0

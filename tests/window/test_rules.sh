@@ -26,13 +26,6 @@ start=$(kv_shot start)
 kv_turn $TO_TOOL_X $TO_TOOL_Y
 tool=$(kv_shot aim-tool)
 kv_check "mouse motion turns the view" kv_differ "$start" "$tool"
-# The checks read the HUD's hint line and toasts and see the items and screws drawn; a game
-# without its HUD yet (its energy bar is labelled) cannot show them.
-if ! kv_ocr "$start" 300x24+500+596 | grep -qi "нерги"; then
-  kv_log "SKIPPED: the pick-up and unscrewing checks await the HUD and the scene's items and computer"
-  kv_close
-  kv_finish
-fi
 line=$(kv_hint_line "$tool")
 kv_log "hint at the table: $line"
 kv_check "the hint offers to take the screwdriver" contains "$line" "Взять: Отв[её]ртка"

@@ -252,6 +252,24 @@ kv_play_solo() {
   kv_wait_screen 1 || { kv_fail "confirming the name starts play"; return 1; }
 }
 
+# From the main menu through the skin and name screens to the host form (MODE 1) or the join
+# form (MODE 2); NAME is typed after the profile's name ("" types nothing).
+kv_menu_to_form() {
+  local mode=$1 name=$2 x y
+  x=$(awk -v w="$KV_W" 'BEGIN{x = 0.07 * w; if (x < 40) x = 40; printf "%d", x + 180}')
+  y=$(awk -v h="$KV_H" -v m="$mode" 'BEGIN{printf "%d", 0.11 * h + 241 + 64 * m}')
+  kv_click "$x" "$y"
+  kv_wait_screen 7 || { kv_fail "the menu button $mode opens the skin screen"; return 1; }
+  kv_click $((KV_W - 120)) $((KV_H - 52))
+  kv_wait_screen 8 || { kv_fail "\"Далее\" opens the name screen"; return 1; }
+  [ -n "$name" ] && kv_type "$name"
+  kv_key Return
+  kv_wait_screen $((8 + mode)) || { kv_fail "the name screen opens form $mode"; return 1; }
+  kv_wait_frames 3
+}
+# Latin letters and digits (addresses, ports, passwords) typed as they stand.
+kv_type_ascii() { xdotool type --delay 30 -- "$1"; kv_wait_frames 3; }
+
 # kv_shot NAME: a screenshot of the game window, kept as an artifact; prints its path.
 kv_shot() {
   local f="$KV_DIR/$1.png"

@@ -13,21 +13,6 @@ seed=$(mktemp -d /tmp/kv-admin-seed.XXXXXX)
 printf 'niceGfx 0\nshadows 0\n' >"$seed/settings.cfg"
 export KV_SEED_DIR=$seed
 
-# From the main menu through the skin and name screens to form MODE (1 host, 2 join); NAME is
-# typed after the profile's name ("" types nothing).
-menu_to_form() {
-  local mode=$1 name=$2 x y
-  x=$(awk -v w="$KV_W" 'BEGIN{x = 0.07 * w; if (x < 40) x = 40; printf "%d", x + 180}')
-  y=$(awk -v h="$KV_H" -v m="$mode" 'BEGIN{printf "%d", 0.11 * h + 241 + 64 * m}')
-  kv_click "$x" "$y"
-  kv_wait_screen 7 || { kv_fail "the menu button $mode opens the skin screen"; return 1; }
-  kv_click $((KV_W - 120)) $((KV_H - 52))
-  kv_wait_screen 8 || { kv_fail "\"Далее\" opens the name screen"; return 1; }
-  [ -n "$name" ] && kv_type "$name"
-  kv_key Return
-  kv_wait_screen $((8 + mode)) || { kv_fail "the name screen opens form $mode"; return 1; }
-}
-type_ascii() { xdotool type --delay 30 -- "$1"; kv_wait_frames 3; }
 reads() {  # reads PICTURE REGION PATTERN: the OCR of the region matches the pattern
   local got
   got=$(kv_ocr "$1" "$2" | tr '\n' ' ')
@@ -76,18 +61,18 @@ host_sees_friend() {  # the friend's row is on the host's admin panel: its name 
 # The host creates a server with the fresh host_key.cfg's key.
 kv_start
 KEY=$(head -n 1 "$KV_DIR/work/host_key.cfg")
-menu_to_form 1 "Хозяин"
-type_ascii "$KEY"
+kv_menu_to_form 1 "Хозяин"
+kv_type_ascii "$KEY"
 kv_key Tab
-type_ascii "$PASS"
+kv_type_ascii "$PASS"
 kv_key Return
 kv_check "the host's server starts play" kv_wait_screen 1 240
 
 # The friend joins from its own folder.
 kv_second B
-menu_to_form 2 "Гость"
+kv_menu_to_form 2 "Гость"
 kv_key Tab Tab
-type_ascii "$PASS"
+kv_type_ascii "$PASS"
 kv_key Return
 kv_check "the friend joins" kv_wait_screen 1 600
 TOKEN=$(sed -n 4p "$KV_DIR/workB/player.cfg")
@@ -125,7 +110,7 @@ kv_check "the kicked friend is back on its main menu" kv_wait_screen 0 600
 kv_check "a kick writes no ban" test ! -s "$KV_DIR/work/bans.cfg"
 
 # It rejoins (the join form kept its fields) and is banned.
-menu_to_form 2 ""
+kv_menu_to_form 2 ""
 kv_key Return
 kv_check "the kicked friend can join again" kv_wait_screen 1 600
 kv_use ""
@@ -140,7 +125,7 @@ kv_check "the banned friend is back on its main menu" kv_wait_screen 0 600
 kv_check "bans.cfg holds exactly one line for it" \
   test "$(cat "$KV_DIR/work/bans.cfg")" = "$(printf '%s\t127.0.0.1\tГость' "$TOKEN")"
 
-menu_to_form 2 ""
+kv_menu_to_form 2 ""
 kv_key Return
 kv_check "its next join is refused back to the join form" kv_wait_screen 10 600
 kv_wait_frames 3

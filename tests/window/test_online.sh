@@ -19,21 +19,6 @@ SCREW_Y=-116               # then up at the screw from about 3 units away
 H_SCREW_X=-266             # the host: at that screw, 9 units away
 KV_TURN_STEP=300
 
-# The main menu's buttons: "Создать сервер" and "Присоединиться" under "Играть одному".
-menu_to_form() {  # menu_to_form MODE NAME: 1 host, 2 join; ends on the form
-  local mode=$1 name=$2 x y
-  x=$(awk -v w="$KV_W" 'BEGIN{x = 0.07 * w; if (x < 40) x = 40; printf "%d", x + 180}')
-  y=$(awk -v h="$KV_H" -v m="$mode" 'BEGIN{printf "%d", 0.11 * h + 241 + 64 * m}')
-  kv_click "$x" "$y"
-  kv_wait_screen 7 || { kv_fail "the menu button $mode opens the skin screen"; return 1; }
-  kv_click $((KV_W - 120)) $((KV_H - 52))
-  kv_wait_screen 8 || { kv_fail "\"Далее\" opens the name screen"; return 1; }
-  [ -n "$name" ] && kv_type "$name"
-  kv_key Return
-  kv_wait_screen $((8 + mode)) || { kv_fail "the name screen opens form $mode"; return 1; }
-  kv_wait_frames 3
-}
-type_ascii() { xdotool type --delay 30 -- "$1"; kv_wait_frames 3; }
 ocr_has() {  # ocr_has PICTURE REGION TEXT (a grep pattern): read as it is, as one block, and
   # with only its light letters kept (a scene behind a tag or a toast can hide them from the reader)
   local got light="$KV_DIR/light.png"
@@ -64,10 +49,10 @@ ERROR_REGION="660x44+$(( (1280 - 660) / 2 ))+$(( (720 - 560) / 2 + 560 - 132 ))"
 kv_start
 kv_check "a fresh game writes host_key.cfg" test -s "$KV_DIR/work/host_key.cfg"
 KEY=$(head -n 1 "$KV_DIR/work/host_key.cfg")
-menu_to_form 1 "Хозяин"
-type_ascii "$KEY"
+kv_menu_to_form 1 "Хозяин"
+kv_type_ascii "$KEY"
 kv_key Tab
-type_ascii "$PASS"
+kv_type_ascii "$PASS"
 kv_key Return
 kv_check "creating the server starts play" kv_wait_screen 1 240
 kv_wait_frames 5
@@ -78,9 +63,9 @@ kv_turn $H_SCREW_X 0
 
 # 2. The friend: its own folder, the join form's address filled from its fresh profile.
 kv_second B
-menu_to_form 2 "Гость"
+kv_menu_to_form 2 "Гость"
 kv_key Tab Tab
-type_ascii "$PASS"
+kv_type_ascii "$PASS"
 kv_key Return
 kv_check "the friend is welcomed into play" kv_wait_screen 1 600
 kv_wait_frames 5
@@ -149,9 +134,9 @@ kv_check "the host's world has the friend's screw out (dark pixels $before, then
 
 # 7. The friend tries again with a wrong password.
 kv_use B
-menu_to_form 2 ""
+kv_menu_to_form 2 ""
 kv_key Tab Tab BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
-type_ascii "wrong"
+kv_type_ascii "wrong"
 kv_key Return
 kv_check "the refused friend is back on the join form" kv_wait_screen 10 600
 kv_wait_frames 5

@@ -28,7 +28,11 @@ EZ=24.3  # about
 aim 0 2.9 29.9
 board=$(kv_shot board)
 words=560x110+200+290  # the third line of the board, left of the aiming hint
-text=$(kv_ocr "$board" $words)
+# Read as it is and with only the chalk's light strokes kept: the board's smudges can hide the
+# spaced-out letters from the reader.
+chalk="$KV_DIR/board-chalk.png"
+convert "$board" -crop $words +repage -fx 'min(min(r,g),b) > 0.75 ? 0 : 1' -resize 200% "$chalk"
+text=$(kv_ocr "$board" $words; tesseract "$chalk" - -l rus+eng 2>/dev/null)
 kv_log "board reads: $(echo "$text" | tr '\n' ' ')"
 reads() { echo "$text" | grep -q "$1"; }
 kv_check "the board's text is written in chalk (МЕЛ)" reads 'МЕЛ'

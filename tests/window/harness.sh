@@ -97,7 +97,8 @@ kv_launch() {
   KV_WIN=""
   local t0=$SECONDS
   while [ -z "$KV_WIN" ]; do
-    KV_WIN=$(xdotool search --name '^Kelvadra$' 2>/dev/null | grep -vxF -f <(printf '%s\n' ${KV_OTHER_WINS:-none}) | head -n 1)
+    # A search can wait for ever on a reply while a window goes away under it: bound each one.
+    KV_WIN=$(timeout 5 xdotool search --name '^Kelvadra$' 2>/dev/null | grep -vxF -f <(printf '%s\n' ${KV_OTHER_WINS:-none}) | head -n 1)
     if [ -z "$KV_WIN" ] && ! kill -0 "$KV_PID" 2>/dev/null; then
       kv_log "game exited before its window appeared"; tail -20 "$KV_DIR/game${KV_INST:-}.log"
       KV_PID=""

@@ -214,8 +214,8 @@ static sockaddr_in Address(std::uint32_t ip, int port) {
   return a;
 }
 
-Socket SockOpenTcp() {
-  RawSocket s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+static Socket OpenSocket(int type, int protocol) {
+  RawSocket s = socket(AF_INET, type, protocol);
 #ifdef _WIN32
   if (s == INVALID_SOCKET) return NO_SOCKET;
 #else
@@ -223,6 +223,8 @@ Socket SockOpenTcp() {
 #endif
   return (Socket)s;
 }
+
+Socket SockOpenTcp() { return OpenSocket(SOCK_STREAM, IPPROTO_TCP); }
 
 void SockNoDelay(Socket s) {
   int on = 1;
@@ -323,15 +325,7 @@ bool SockLocalAddress(Socket s, std::string& ip) {
   return true;
 }
 
-Socket SockOpenUdp() {
-  RawSocket s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-#ifdef _WIN32
-  if (s == INVALID_SOCKET) return NO_SOCKET;
-#else
-  if (s < 0) return NO_SOCKET;
-#endif
-  return (Socket)s;
-}
+Socket SockOpenUdp() { return OpenSocket(SOCK_DGRAM, IPPROTO_UDP); }
 
 int SockSendTo(Socket s, const char* data, int n, const SockAddr& to) {
   sockaddr_in a = Address(to.ip, to.port);

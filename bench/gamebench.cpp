@@ -18,6 +18,7 @@
 #include "multiplayer/protocol.h"
 #include "net/transport.h"
 #include "benchclock.h"
+#include "benchhost.h"
 
 namespace {
 
@@ -25,16 +26,7 @@ constexpr double FRAME_S = 1.0 / 144;
 
 
 int RunHost(int port, int clients, double seconds) {
-  const char* ns = std::getenv("KV_NETNS");
-  if (!ns || std::strcmp(ns, "1") != 0) {
-    std::fprintf(stderr, "host only inside a private network namespace (bench/game_load.sh)\n");
-    return 2;
-  }
-  std::string error;
-  if (!net::Host(port, error)) {
-    std::fprintf(stderr, "host: %s\n", error.c_str());
-    return 2;
-  }
+  if (!StartBenchHost(port, "bench/game_load.sh")) return 2;
   netMode = NetMode::Host;
   serverPassword = "bench";
   ResetWorld();

@@ -11,6 +11,7 @@
 #include <vector>
 #include "net/transport.h"
 #include "benchclock.h"
+#include "benchhost.h"
 
 namespace {
 
@@ -68,16 +69,7 @@ struct Peer {
 };
 
 int RunHost(int port, int clients, double seconds) {
-  const char* ns = std::getenv("KV_NETNS");
-  if (!ns || std::strcmp(ns, "1") != 0) {
-    std::fprintf(stderr, "host only inside a private network namespace (bench/net_load.sh)\n");
-    return 2;
-  }
-  std::string error;
-  if (!net::Host(port, error)) {
-    std::fprintf(stderr, "host: %s\n", error.c_str());
-    return 2;
-  }
+  if (!StartBenchHost(port, "bench/net_load.sh")) return 2;
   std::map<int, Peer> peers;
   long long polls = 0, framesIn = 0, framesOut = 0, bytesIn = 0, bytesOut = 0;
   double cpu = 0, worstCpu = 0;

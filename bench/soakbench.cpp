@@ -29,6 +29,7 @@
 #include "multiplayer/world.h"
 #include "net/transport.h"
 #include "benchclock.h"
+#include "benchhost.h"
 
 namespace {
 
@@ -67,16 +68,7 @@ long long LoopbackBytes() {
 }
 
 int RunHost(int port, int clients, double seconds, double kickEvery) {
-  const char* ns = std::getenv("KV_NETNS");
-  if (!ns || std::strcmp(ns, "1") != 0) {
-    std::fprintf(stderr, "host only inside a private network namespace (bench/soak.sh)\n");
-    return 2;
-  }
-  std::string error;
-  if (!net::Host(port, error)) {
-    std::fprintf(stderr, "host: %s\n", error.c_str());
-    return 2;
-  }
+  if (!StartBenchHost(port, "bench/soak.sh")) return 2;
   netMode = NetMode::Host;
   serverPassword = PASSWORD;
   gName = "Хозяин";

@@ -400,13 +400,8 @@ class BansFile : public ::testing::Test {
     bans.clear();
     ASSERT_TRUE(work.Leave());
   }
-  static void Write(const std::string& text) { std::ofstream("bans.cfg", std::ios::binary) << text; }
-  static std::string Read() {
-    std::ifstream in("bans.cfg", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static void Write(const std::string& text) { WriteFile("bans.cfg", text); }
+  static std::string Read() { return ReadFile("bans.cfg"); }
 };
 }  // namespace
 
@@ -474,12 +469,7 @@ class AdminTest : public HostTest {
     kickConfirm = banConfirm = 0;
     HostTest::TearDown();
   }
-  static std::string BansText() {
-    std::ifstream in("bans.cfg", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string BansText() { return ReadFile("bans.cfg"); }
   static std::string RejectText(const std::vector<std::string>& sent) {
     for (const std::string& m : sent)
       if (!m.empty() && m[0] == MsgKind::Reject) {

@@ -22,13 +22,8 @@ class InTempDir : public ::testing::Test {
   void TearDown() override {
     ASSERT_TRUE(work.Leave());
   }
-  static void Write(const std::string& text) { std::ofstream(HOST_KEY_FILE, std::ios::binary) << text; }
-  static std::string Read() {
-    std::ifstream in(HOST_KEY_FILE, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static void Write(const std::string& text) { WriteFile(HOST_KEY_FILE, text); }
+  static std::string Read() { return ReadFile(HOST_KEY_FILE); }
 };
 
 using HostKeyFile = InTempDir;

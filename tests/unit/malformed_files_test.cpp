@@ -36,15 +36,10 @@ class Malformed : public ::testing::Test {
     lastIp = "127.0.0.1";
     gToken = "old-token-0123456789";
   }
-  static std::string Read(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string Read(const char* name) { return ReadFile(name); }
 };
 
-void Put(const char* name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
+void Put(const char* name, const std::string& text) { WriteFile(name, text); }
 
 // A valid first line, then one line of 100 MB with no blank in it.
 void Enormous(const char* name, const std::string& head) {

@@ -73,12 +73,7 @@ class NameTest : public RulesTest {
     ASSERT_TRUE(work.Leave());
     RulesTest::TearDown();
   }
-  static std::string Profile() {
-    std::ifstream in("player.cfg", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string Profile() { return ReadFile("player.cfg"); }
   // Types the codepoints in one frame each, as the window delivers them.
   static void Type(const std::u32string& text) {
     for (char32_t c : text) {

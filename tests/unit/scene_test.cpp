@@ -20,16 +20,8 @@ namespace fs = std::filesystem;
 // Runs a test inside a fresh empty working directory, as the game finds its models folder there.
 class InTempDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    old = fs::current_path();
-    dir = MakeTempDir("scene");
-    ASSERT_FALSE(dir.empty());
-    fs::current_path(dir);
-  }
-  void TearDown() override {
-    fs::current_path(old);
-    fs::remove_all(dir);
-  }
+  void SetUp() override { ASSERT_TRUE(work.Enter("scene")); }
+  void TearDown() override { ASSERT_TRUE(work.Leave()); }
   static void Touch(const std::string& path) {
     fs::create_directories(fs::path(path).parent_path());
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -37,7 +29,7 @@ class InTempDir : public ::testing::Test {
     std::fputs("x", f);
     std::fclose(f);
   }
-  fs::path old, dir;
+  TempWorkDir work;
 };
 
 TEST(ModelTable, SixteenKeysInOrderWithTheHandToolsMarked) {

@@ -28,13 +28,8 @@ class Files : public ::testing::Test {
   void TearDown() override {
     ASSERT_TRUE(work.Leave());
   }
-  static void Write(const char* name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
-  static std::string Read(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static void Write(const char* name, const std::string& text) { WriteFile(name, text); }
+  static std::string Read(const char* name) { return ReadFile(name); }
 };
 }  // namespace
 

@@ -3,6 +3,8 @@
 // file written in text mode holds on this platform.
 #pragma once
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <random>
 #include <string>
 
@@ -31,6 +33,17 @@ inline std::string TextFile(const std::string& lines) {
 #else
   return lines;
 #endif
+}
+
+// A file's bytes as they stand ("" when it cannot be read), and a file written with exactly these.
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 struct TempWorkDir {

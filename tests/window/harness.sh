@@ -77,6 +77,15 @@ kv_start() {
   kv_launch "$@" || { KV_FAILS=$((KV_FAILS + 1)); exit 1; }
 }
 
+# kv_seed LINE...: the games started from now on find a settings.cfg holding these lines in their
+# working folders (the folder KV_SEED_DIR is copied into each; more files may go there). It is
+# removed with the test's other files.
+kv_seed() {
+  KV_SEED_DIR=$(mktemp -d /tmp/kv-seed.XXXXXX)
+  KV_SEEDS="${KV_SEEDS:-} $KV_SEED_DIR"
+  printf '%s\n' "$@" >"$KV_SEED_DIR/settings.cfg"
+}
+
 # The game in a fresh working directory; false when it ended before its window appeared.
 kv_launch() {
   local work="$KV_DIR/work${KV_INST:-}"
@@ -125,6 +134,7 @@ kv_cleanup() {
     cp "$KV_DIR/game${KV_INST:-}.log" "$KV_ARTIFACTS/${KV_TEST}-game.log" 2>/dev/null
     cp "$KV_DIR/xvfb.log" "$KV_ARTIFACTS/${KV_TEST}-xvfb.log" 2>/dev/null
   fi
+  for p in ${KV_SEEDS:-}; do rm -rf "$p"; done
   [ -n "${KV_DIR:-}" ] && rm -rf "$KV_DIR"
 }
 
@@ -233,43 +243,60 @@ kv_type() {
   kv_wait_frames 1
 }
 
-# kv_play_solo [SKIN] [NAME]: from the main menu into a solo game as a player gets there:
-# "Играть одному", the SKIN-th card (0..7, default 0), "Далее", the NAME typed after the name the
-# profile holds (default "Вася"; "" types nothing), Enter. Fails the test when a screen does not
-# come.
-kv_play_solo() {
-  local skin=${1:-0} name=${2-Вася} x y
+# kv_menu_walk BUTTON NAME [SKIN]: from the main menu through the skin and name screens as a
+# player goes: main-menu button BUTTON (0 "Играть одному", 1 "Создать сервер", 2
+# "Присоединиться"), the SKIN-th card (0..7; none clicked when not given), "Далее", NAME typed
+# after the name the profile holds ("" types nothing), Enter; ends in play (0) or on the host (1)
+# or join (2) form. Fails the test when a screen does not come.
+KV_MENU_BUTTONS=("Играть одному" "Создать сервер" "Присоединиться")
+kv_menu_walk() {
+  local button=$1 name=$2 skin=${3:-} x y
   x=$(awk -v w="$KV_W" 'BEGIN{x = 0.07 * w; if (x < 40) x = 40; printf "%d", x + 180}')
-  y=$(awk -v h="$KV_H" 'BEGIN{printf "%d", 0.11 * h + 241}')
+  y=$(awk -v h="$KV_H" -v m="$button" 'BEGIN{printf "%d", 0.11 * h + 241 + 64 * m}')
   kv_click "$x" "$y"
-  kv_wait_screen 7 || { kv_fail "\"Играть одному\" opens the skin screen"; return 1; }
-  x=$(awk -v w="$KV_W" -v i="$skin" 'BEGIN{printf "%d", (w - 760) / 2 + 96 * i + 44}')
-  y=$(awk -v h="$KV_H" 'BEGIN{printf "%d", 0.84 * h + 42}')
-  kv_click "$x" "$y"
+  kv_wait_screen 7 || { kv_fail "\"${KV_MENU_BUTTONS[$button]}\" opens the skin screen"; return 1; }
+  if [ -n "$skin" ]; then
+    x=$(awk -v w="$KV_W" -v i="$skin" 'BEGIN{printf "%d", (w - 760) / 2 + 96 * i + 44}')
+    y=$(awk -v h="$KV_H" 'BEGIN{printf "%d", 0.84 * h + 42}')
+    kv_click "$x" "$y"
+  fi
   kv_click $((KV_W - 120)) $((KV_H - 52))
   kv_wait_screen 8 || { kv_fail "\"Далее\" opens the name screen"; return 1; }
   [ -n "$name" ] && kv_type "$name"
   kv_key Return
-  kv_wait_screen 1 || { kv_fail "confirming the name starts play"; return 1; }
+  if [ "$button" = 0 ]; then
+    kv_wait_screen 1 || { kv_fail "confirming the name starts play"; return 1; }
+  else
+    kv_wait_screen $((8 + button)) || { kv_fail "the name screen opens form $button"; return 1; }
+    kv_wait_frames 3
+  fi
 }
-
-# From the main menu through the skin and name screens to the host form (MODE 1) or the join
-# form (MODE 2); NAME is typed after the profile's name ("" types nothing).
-kv_menu_to_form() {
-  local mode=$1 name=$2 x y
-  x=$(awk -v w="$KV_W" 'BEGIN{x = 0.07 * w; if (x < 40) x = 40; printf "%d", x + 180}')
-  y=$(awk -v h="$KV_H" -v m="$mode" 'BEGIN{printf "%d", 0.11 * h + 241 + 64 * m}')
-  kv_click "$x" "$y"
-  kv_wait_screen 7 || { kv_fail "the menu button $mode opens the skin screen"; return 1; }
-  kv_click $((KV_W - 120)) $((KV_H - 52))
-  kv_wait_screen 8 || { kv_fail "\"Далее\" opens the name screen"; return 1; }
-  [ -n "$name" ] && kv_type "$name"
-  kv_key Return
-  kv_wait_screen $((8 + mode)) || { kv_fail "the name screen opens form $mode"; return 1; }
-  kv_wait_frames 3
-}
+# kv_play_solo [SKIN] [NAME]: into a solo game with card SKIN (default 0) and NAME (default
+# "Вася"; "" types nothing).
+kv_play_solo() { kv_menu_walk 0 "${2-Вася}" "${1:-0}"; }
 # Latin letters and digits (addresses, ports, passwords) typed as they stand.
-kv_type_ascii() { xdotool type --delay 30 -- "$1"; kv_wait_frames 3; }
+kv_type_ascii() { xdotool type --delay 40 -- "$1"; kv_wait_frames 3; }
+# kv_create_server NAME PASS [SKIN]: from the main menu, the host form with the key the game's
+# host_key.cfg holds and this password; true once play starts.
+kv_create_server() {
+  local key
+  key=$(head -n 1 "$KV_DIR/work${KV_INST:-}/host_key.cfg" | tr -d '\r')
+  kv_menu_walk 1 "$1" "${3:-}" || return 1
+  kv_type_ascii "$key"
+  kv_key Tab
+  kv_type_ascii "$2"
+  kv_key Return
+  kv_wait_screen 1 240
+}
+# kv_join_server NAME PASS [SKIN]: from the main menu, the join form with the address it shows
+# (the profile's) and this password; true once play starts.
+kv_join_server() {
+  kv_menu_walk 2 "$1" "${3:-}" || return 1
+  kv_key Tab Tab
+  kv_type_ascii "$2"
+  kv_key Return
+  kv_wait_screen 1 600
+}
 
 # kv_shot NAME: a screenshot of the game window, kept as an artifact; prints its path.
 kv_shot() {

@@ -9,9 +9,7 @@ export LC_ALL=C.UTF-8
 kv_shared_netns "$@"
 
 PASS=adm1n77
-seed=$(mktemp -d /tmp/kv-admin-seed.XXXXXX)
-printf 'niceGfx 0\nshadows 0\n' >"$seed/settings.cfg"
-export KV_SEED_DIR=$seed
+kv_seed "niceGfx 0" "shadows 0"
 
 reads() {  # reads PICTURE REGION PATTERN: the OCR of the region matches the pattern
   local got
@@ -60,21 +58,11 @@ host_sees_friend() {  # the friend's row is on the host's admin panel: its name 
 
 # The host creates a server with the fresh host_key.cfg's key.
 kv_start
-KEY=$(head -n 1 "$KV_DIR/work/host_key.cfg")
-kv_menu_to_form 1 "Хозяин"
-kv_type_ascii "$KEY"
-kv_key Tab
-kv_type_ascii "$PASS"
-kv_key Return
-kv_check "the host's server starts play" kv_wait_screen 1 240
+kv_check "the host's server starts play" kv_create_server "Хозяин" "$PASS"
 
 # The friend joins from its own folder.
 kv_second B
-kv_menu_to_form 2 "Гость"
-kv_key Tab Tab
-kv_type_ascii "$PASS"
-kv_key Return
-kv_check "the friend joins" kv_wait_screen 1 600
+kv_check "the friend joins" kv_join_server "Гость" "$PASS"
 TOKEN=$(sed -n 4p "$KV_DIR/workB/player.cfg")
 
 # P opens the admin panel, and the same press does not close it again.
@@ -110,7 +98,7 @@ kv_check "the kicked friend is back on its main menu" kv_wait_screen 0 600
 kv_check "a kick writes no ban" test ! -s "$KV_DIR/work/bans.cfg"
 
 # It rejoins (the join form kept its fields) and is banned.
-kv_menu_to_form 2 ""
+kv_menu_walk 2 ""
 kv_key Return
 kv_check "the kicked friend can join again" kv_wait_screen 1 600
 kv_use ""
@@ -125,7 +113,7 @@ kv_check "the banned friend is back on its main menu" kv_wait_screen 0 600
 kv_check "bans.cfg holds exactly one line for it" \
   test "$(cat "$KV_DIR/work/bans.cfg")" = "$(printf '%s\t127.0.0.1\tГость' "$TOKEN")"
 
-kv_menu_to_form 2 ""
+kv_menu_walk 2 ""
 kv_key Return
 kv_check "its next join is refused back to the join form" kv_wait_screen 10 600
 kv_wait_frames 3

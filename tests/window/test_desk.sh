@@ -7,9 +7,8 @@
 . "$(dirname "$0")/harness.sh"
 . "$(dirname "$0")/look.sh"
 
-seed=$(mktemp -d /tmp/kv-desk-seed.XXXXXX)
-printf 'niceGfx 0\nshadows 0\n' >"$seed/settings.cfg"
-KV_SEED_DIR=$seed kv_start KELVADRA_DESK=0
+kv_seed "niceGfx 0" "shadows 0"
+kv_start KELVADRA_DESK=0
 kv_play_solo
 kv_check "seated at the workshop desk" kv_wait_screen 6
 kv_wait_frames 5
@@ -62,7 +61,7 @@ kv_check "the workshop desk's monitor shows the desktop's blue (40,110,190)" has
 kv_close
 kv_check "the game exits cleanly (got $KV_RC)" test "$KV_RC" = 0
 
-KV_SEED_DIR=$seed kv_start KELVADRA_DESK=3
+kv_start KELVADRA_DESK=3
 kv_play_solo
 kv_check "seated at class desk 3" kv_wait_screen 6
 kv_wait_frames 5
@@ -73,8 +72,7 @@ kv_check "the game exits cleanly (got $KV_RC)" test "$KV_RC" = 0
 
 # The giant computer without its graphics card: standing up from the workshop desk, its monitor
 # shows the no-signal card.
-KV_SEED_DIR=$seed kv_start KELVADRA_DESK=0 KELVADRA_NO_GPU=1
-rm -rf "$seed"
+kv_start KELVADRA_DESK=0 KELVADRA_NO_GPU=1
 kv_play_solo
 # Without its graphics card the computer fails its check at once and the player stands up from
 # the desk that lost its picture, facing its monitor.

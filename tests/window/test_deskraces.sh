@@ -7,10 +7,8 @@
 # the speed follow).
 . "$(dirname "$0")/harness.sh"
 
-seed=$(mktemp -d /tmp/kv-races-seed.XXXXXX)
-printf 'niceGfx 0\nshadows 0\n' >"$seed/settings.cfg"
-KV_SEED_DIR=$seed kv_start KELVADRA_DESK=3
-rm -rf "$seed"
+kv_seed "niceGfx 0" "shadows 0"
+kv_start KELVADRA_DESK=3
 kv_play_solo
 kv_check "seated at class desk 3" kv_wait_screen 6
 kv_wait_frames 5

@@ -8,9 +8,9 @@
 
 has() { grep -qi -- "$2" <<<"$1"; }
 
-seed=$(mktemp -d /tmp/kv-menus-seed.XXXXXX)
-printf 'niceGfx 0\nshadows 0\n' >"$seed/settings.cfg"
-KV_SEED_DIR=$seed kv_start
+kv_seed "niceGfx 0" "shadows 0"
+seed=$KV_SEED_DIR
+kv_start
 
 menu=$(kv_shot main-menu)
 buttons=$(kv_ocr "$menu" 420x470+80+280)
@@ -103,12 +103,11 @@ mean=$(convert "$dark" -colorspace Gray -format '%[fx:mean]' info:)
 kv_check "the screen fades toward black (mean grey $mean)" awk -v m="$mean" 'BEGIN{exit !(m < 0.2)}'
 
 # A restart keeps the setting: the frame counter stands in the corner of the main menu.
-KV_SEED_DIR=$seed kv_start
+kv_start
 kv_wait_frames 5
 fps=$(kv_ocr "$(kv_shot restarted)" 120x34+1164+682)
 kv_log "corner reads: $fps"
 kv_check "after a restart the frame counter is still on" has "$fps" "FPS"
 kv_close
 kv_check "closing the window exits with status 0 (got $KV_RC)" test "$KV_RC" = 0
-rm -rf "$seed"
 kv_finish

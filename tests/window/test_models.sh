@@ -7,9 +7,9 @@
 KV_FUZZ=0.5%
 . "$(dirname "$0")/look.sh"
 
-seed=$(mktemp -d /tmp/kv-models-seed.XXXXXX)
+kv_seed "niceGfx 0" "shadows 0" "headBob 0"
+seed=$KV_SEED_DIR
 mkdir -p "$seed/models"
-printf 'niceGfx 0\nshadows 0\nheadBob 0\n' >"$seed/settings.cfg"
 # A plain magenta box authored off-centre and below the floor, as a modelling program might leave it.
 cat >"$seed/models/crate.obj" <<'EOF'
 mtllib crate.mtl
@@ -31,8 +31,7 @@ f 2 4 8 6
 EOF
 printf 'newmtl magenta\nKd 1 0 1\n' >"$seed/models/crate.mtl"
 head -c 300 /dev/urandom >"$seed/models/chair.glb"   # not a model at all
-KV_SEED_DIR=$seed kv_start
-rm -rf "$seed"
+kv_start
 
 kv_check "a solo game starts with the broken model file present" kv_play_solo
 kv_wait_frames 10
@@ -54,12 +53,11 @@ kv_check "the game exits cleanly (got $KV_RC)" test "$KV_RC" = 0
 
 # Again on the same display with a crate file whose face points past its three positions: the
 # file is refused and the primitive crates stand in their place.
-seed=$(mktemp -d /tmp/kv-models-seed.XXXXXX)
+kv_seed "niceGfx 0" "shadows 0" "headBob 0"
+seed=$KV_SEED_DIR
 mkdir -p "$seed/models"
-printf 'niceGfx 0\nshadows 0\nheadBob 0\n' >"$seed/settings.cfg"
 printf 'v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 10000000\n' >"$seed/models/crate.obj"
-KV_SEED_DIR=$seed kv_start
-rm -rf "$seed"
+kv_start
 kv_check "a solo game starts with a crate file that indexes past its lists" kv_play_solo
 kv_wait_frames 10
 YAW=$(awk 'BEGIN{printf "%.7f", atan2(-13, -5)}') PITCH=-0.15 EX=13 EY=1.7 EZ=5

@@ -48,13 +48,7 @@ ERROR_REGION="660x44+$(( (1280 - 660) / 2 ))+$(( (720 - 560) / 2 + 560 - 132 ))"
 # 1. The host: menu, skin, name, host form with the default key from the fresh host_key.cfg.
 kv_start
 kv_check "a fresh game writes host_key.cfg" test -s "$KV_DIR/work/host_key.cfg"
-KEY=$(head -n 1 "$KV_DIR/work/host_key.cfg")
-kv_menu_to_form 1 "Хозяин"
-kv_type_ascii "$KEY"
-kv_key Tab
-kv_type_ascii "$PASS"
-kv_key Return
-kv_check "creating the server starts play" kv_wait_screen 1 240
+kv_check "creating the server starts play" kv_create_server "Хозяин" "$PASS"
 kv_wait_frames 5
 shot=$(kv_shot host-created)
 kv_check "the host is told the server was created" ocr_has "$shot" "$TOASTS" "Сервер создан"
@@ -63,11 +57,7 @@ kv_turn $H_SCREW_X 0
 
 # 2. The friend: its own folder, the join form's address filled from its fresh profile.
 kv_second B
-kv_menu_to_form 2 "Гость"
-kv_key Tab Tab
-kv_type_ascii "$PASS"
-kv_key Return
-kv_check "the friend is welcomed into play" kv_wait_screen 1 600
+kv_check "the friend is welcomed into play" kv_join_server "Гость" "$PASS"
 kv_wait_frames 5
 shot=$(kv_shot friend-joined)
 kv_check "the friend is greeted by name" ocr_has "$shot" "$TOASTS" "Привет, Гость"
@@ -134,7 +124,7 @@ kv_check "the host's world has the friend's screw out (dark pixels $before, then
 
 # 7. The friend tries again with a wrong password.
 kv_use B
-kv_menu_to_form 2 ""
+kv_menu_walk 2 ""
 kv_key Tab Tab BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
 kv_type_ascii "wrong"
 kv_key Return

@@ -6,10 +6,8 @@
 . "$(dirname "$0")/harness.sh"
 . "$(dirname "$0")/look.sh"
 
-seed=$(mktemp -d /tmp/kv-scene-seed.XXXXXX)
-printf 'niceGfx 0\nshadows 0\nheadBob 0\n' >"$seed/settings.cfg"
-KV_SEED_DIR=$seed kv_start
-rm -rf "$seed"
+kv_seed "niceGfx 0" "shadows 0" "headBob 0"
+kv_start
 
 kv_check "a solo game starts" kv_play_solo
 kv_wait_frames 10

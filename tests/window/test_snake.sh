@@ -6,10 +6,8 @@
 . "$(dirname "$0")/harness.sh"
 . "$(dirname "$0")/look.sh"
 
-seed=$(mktemp -d /tmp/kv-snake-seed.XXXXXX)
-printf 'niceGfx 0\nshadows 0\n' >"$seed/settings.cfg"
-KV_SEED_DIR=$seed kv_start KELVADRA_DESK=2
-rm -rf "$seed"
+kv_seed "niceGfx 0" "shadows 0"
+kv_start KELVADRA_DESK=2
 kv_play_solo
 kv_check "seated at class desk 2" kv_wait_screen 6
 kv_wait_frames 5

@@ -6,11 +6,9 @@
 . "$(dirname "$0")/harness.sh"
 . "$(dirname "$0")/look.sh"
 
-seed=$(mktemp -d /tmp/kv-station-seed.XXXXXX)
-printf 'niceGfx 0\nshadows 0\nheadBob 0\n' >"$seed/settings.cfg"
+kv_seed "niceGfx 0" "shadows 0" "headBob 0"
 # Two empty lines first put the words in the middle of the board, clear of the HUD.
-KV_SEED_DIR=$seed kv_start "KELVADRA_BOARD=$(printf '\n\nМЕЛ 42')"
-rm -rf "$seed"
+kv_start "KELVADRA_BOARD=$(printf '\n\nМЕЛ 42')"
 
 # The long walks are sprinted, to keep the run short.
 dash() { kv_keydown shift; walk "$@"; kv_keyup shift; }

@@ -11,7 +11,6 @@ export KV_EXE KV_IP_SERVICE=127.0.0.1
 LINUX_GAME=$KV_GAME
 WINDOWS_GAME="$KV_SRC/tests/wine/game.sh"
 
-typed() { xdotool type --delay 40 -- "$1"; kv_wait_frames 3; }
 at_least() { awk -v a="$1" -v b="$2" 'BEGIN{exit !(a >= b)}'; }
 # "x z" of the first other player the host's last frame shows, "" when none.
 seen_by_host() {
@@ -28,48 +27,16 @@ wait_seen() {
   done
   return 1
 }
-# From the main menu through the skin and name screens to a form: item 1 creates a server,
-# item 2 joins one; SKIN is the card picked.
-to_form() {
-  local item=$1 skin=$2 x y
-  x=$(awk -v w="$KV_W" 'BEGIN{x = 0.07 * w; if (x < 40) x = 40; printf "%d", x + 180}')
-  y=$(awk -v h="$KV_H" -v i="$item" 'BEGIN{printf "%d", 0.11 * h + 241 + 64 * i}')
-  kv_click "$x" "$y"
-  kv_wait_screen 7 || return 1
-  x=$(awk -v w="$KV_W" -v i="$skin" 'BEGIN{printf "%d", (w - 760) / 2 + 96 * i + 44}')
-  y=$(awk -v h="$KV_H" 'BEGIN{printf "%d", 0.84 * h + 42}')
-  kv_click "$x" "$y"
-  kv_click $((KV_W - 120)) $((KV_H - 52))
-  kv_wait_screen 8 || return 1
-  kv_key Return
-  kv_wait_screen $((8 + item))
-}
-host_server() {
-  to_form 1 0 || return 1
-  typed 8319
-  kv_key Tab
-  typed 4242
-  kv_key Return
-  kv_wait_screen 1 200
-}
-join_server() {  # the address field holds 127.0.0.1 from the empty profile
-  to_form 2 1 || return 1
-  kv_key Tab Tab
-  typed 4242
-  kv_key Return
-  kv_wait_screen 1 300
-}
-
 # play HOST_GAME CLIENT_GAME NAME
 play() {
   local run=$3 before after
   KV_GAME=$1 KV_INST=""
   kv_start
-  kv_check "$run: the host creates a server" host_server
+  kv_check "$run: the host creates a server" kv_create_server "" 4242 0
   KV_GAME=$2
   kv_second c
   kv_use c  # raised: a wine window may open under the host's
-  if join_server; then
+  if kv_join_server "" 4242 1; then  # the address field holds 127.0.0.1 from the empty profile
     kv_log "ok: $run: the client joins through the menus"
   else
     kv_fail "$run: the client joins through the menus (on screen $(kv_screen))"

@@ -71,6 +71,8 @@ extern const char* const RACER_NAMES[4];
 
 // One frame of the racing game on race.
 void UpdateRace(float dt);
+// Counts g's start lamps down; at zero the race is on and the start signal shows for 2 s.
+void StepRaceCountdown(RaceGame& g, float dt);
 // Moves g's chase camera behind its car 0.
 void RaceCamera(RaceGame& g, float dt);
 // How far race.cars[i] has come; a finished car gives 1e7 - its finish time.

@@ -261,6 +261,14 @@ void RaceCamera(RaceGame& g, float dt) {
   g.camTarget = Vector3{c.pos.x - 4 * s, c.pos.y + 1.1f, c.pos.z - 4 * co};
 }
 
+void StepRaceCountdown(RaceGame& g, float dt) {
+  g.countdown -= dt;
+  if (g.countdown <= 0) {
+    g.state = RaceState::Racing;
+    g.goT = 2;
+  }
+}
+
 void UpdateRace(float dt) {
   if (!race.ready) {
     RaceGrid(race);
@@ -285,13 +293,7 @@ void UpdateRace(float dt) {
     }
     if (race.state == RaceState::Menu) return;
   }
-  if (race.state == RaceState::Countdown) {
-    race.countdown -= dt;
-    if (race.countdown <= 0) {
-      race.state = RaceState::Racing;
-      race.goT = 2;
-    }
-  }
+  if (race.state == RaceState::Countdown) StepRaceCountdown(race, dt);
   race.goT = std::max(race.goT - dt, 0.0f);
   race.lapT = std::max(race.lapT - dt, 0.0f);
   race.shake = std::max(race.shake - dt, 0.0f);

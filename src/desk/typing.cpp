@@ -127,11 +127,7 @@ void UpdateTyping(float dt) {
     if (g.state == RaceState::Menu) return;
   } else if (g.state == RaceState::Countdown) {
     DrainTypedChars();
-    g.countdown -= dt;
-    if (g.countdown <= 0) {
-      g.state = RaceState::Racing;
-      g.goT = 2;
-    }
+    StepRaceCountdown(g, dt);
   }
   g.goT = std::max(g.goT - dt, 0.0f);
   g.shake = std::max(g.shake - dt, 0.0f);

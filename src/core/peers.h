@@ -34,6 +34,7 @@ struct NetPlayer {
   std::string ip;
   bool placed = false;         // a state away from the origin arrived: drawing smooths from now on
   std::vector<int> heldParts;  // host side: the giant computer's parts this player carries
+  int actions = 0;             // host side: its world actions handled in this frame
 };
 
 extern int netMode;

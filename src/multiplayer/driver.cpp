@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include "core/actions.h"
 #include "core/furniture.h"
 #include "core/peers.h"
@@ -23,6 +24,7 @@ float sendWT = 0;
 bool helloSent = false;
 std::vector<Ban> bans;
 const char* const BANS_FILE = "bans.cfg";
+double hostClock = 0;
 
 static const char* const TXT_VERSION = "У вас другая версия игры";
 static const char* const TXT_BANNED = "Вы забанены на этом сервере";
@@ -61,11 +63,42 @@ static bool Banned(const std::string& token, const std::string& ip) {
   return false;
 }
 
+// Wrong passwords per address: one window of GUESS_WINDOW seconds from the first of them.
+struct Guesses {
+  double start = 0;
+  int wrong = 0;
+  bool told = false;  // the admin was told of this window
+};
+static std::map<std::string, Guesses> guesses;
+
+static bool GuessingStopped(const std::string& ip) {
+  auto it = guesses.find(ip);
+  if (it == guesses.end() || hostClock - it->second.start >= GUESS_WINDOW || it->second.wrong < GUESS_LIMIT)
+    return false;
+  if (!it->second.told) {
+    it->second.told = true;
+    Toast("Много неверных паролей с адреса " + ip, Color{255, 150, 120, 255});
+  }
+  return true;
+}
+
+static void CountWrongPassword(const std::string& ip) {
+  std::erase_if(guesses, [](const auto& g) { return hostClock - g.second.start >= GUESS_WINDOW; });
+  Guesses& g = guesses[ip];
+  if (g.wrong == 0) g.start = hostClock;
+  g.wrong++;
+}
+
 std::string AdmissionRefusal(const Hello& h, bool whole, const std::string& ip) {
   // A token goes into bans.cfg as it is, so one that could break the file counts as a bad hello.
   if (!whole || h.version != PROTOCOL_VERSION || !TokenOk(h.token)) return TXT_VERSION;
   if (Banned(h.token, ip)) return TXT_BANNED;
-  if (h.password != serverPassword) return TXT_PASSWORD;
+  // Past the limit the password is not even compared: guessing learns nothing until the window ends.
+  if (GuessingStopped(ip)) return TXT_PASSWORD;
+  if (h.password != serverPassword) {
+    CountWrongPassword(ip);
+    return TXT_PASSWORD;
+  }
   if ((int)JoinedPeers().size() >= MAX_CLIENTS) return TXT_FULL;
   return {};
 }
@@ -81,6 +114,7 @@ static void Admit(NetPlayer& np, Rd& r) {
     return;
   }
   np.joined = true;
+  net::Admit(np.id);
   np.name = CleanName(h.name);
   np.skin = std::min(h.skin, 7);
   np.token = h.token;
@@ -112,6 +146,8 @@ void HostEvent(const net::Event& e) {
     PlayerLeft(e.peer);
     return;
   }
+  // Once refused or kicked, nothing more it sent counts, not even the rest of this poll's frames.
+  if (!PeerReachable(e.peer)) return;
   NetPlayer* np = FindPlayer(e.peer);
   if (!np || e.data.empty()) return;
   Rd r(e.data, 1);
@@ -130,14 +166,22 @@ void HostEvent(const net::Event& e) {
         np->flags &= ~PFlag::Powers;
       break;
     case MsgKind::Action:
-      if (np->joined) ApplyAction(np->id, r);
+      if (!np->joined || np->actions >= MAX_ACTIONS_PER_FRAME) break;
+      np->actions++;
+      ApplyAction(np->id, r);
       break;
     default: break;
   }
 }
 
+// An id that a player record or the player panel still names is not given to a newcomer.
+static bool IdHeld(int id) { return FindPlayer(id) != nullptr || selectedPlayer == id; }
+
 static void HostFrame(float dt) {
+  hostClock += dt;
   AnnounceInternet();
+  for (NetPlayer& np : netPlayers) np.actions = 0;
+  net::peerIdHeld = IdHeld;
   for (const net::Event& e : net::Poll()) HostEvent(e);
   if (SendDue(sendPT, dt, PLAYERS_PERIOD) && !JoinedPeers().empty()) SendAll(PlayersMessage());
   if (SendDue(sendWT, dt, WORLD_PERIOD) && !JoinedPeers().empty()) {
@@ -169,6 +213,7 @@ void LeaveOnline() {
   net::Close();
   netMode = NetMode::Offline;
   netPlayers.clear();
+  guesses.clear();
   helloSent = false;
   myId = 0;
   myPowers = 0;

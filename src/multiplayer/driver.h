@@ -29,8 +29,17 @@ constexpr float PLAYERS_PERIOD = 0.05f;
 constexpr float WORLD_PERIOD = 0.1f;
 constexpr float STATE_PERIOD = 0.05f;   // a client's own state to the host
 constexpr float CONNECT_LIMIT = 10.0f;  // seconds from the join to the welcome
+// One player's world actions handled in one host frame; the rest of that frame's are dropped. A
+// real player sends a few a second, so only a flood comes near it.
+constexpr int MAX_ACTIONS_PER_FRAME = 32;
+// Wrong passwords from one address within GUESS_WINDOW seconds of game time, after which its
+// hellos are refused unchecked until the window is over.
+constexpr int GUESS_LIMIT = 5;
+constexpr double GUESS_WINDOW = 60;
 
 void NetUpdate(float dt);
+// The host's clock: game time since the program started, advanced by the host's frames.
+extern double hostClock;
 // The host's handling of one transport event.
 void HostEvent(const net::Event& e);
 // The refusal text for a hello (empty: admitted); whole is false when the hello was cut short.

@@ -1,4 +1,5 @@
-// The TCP transport: hosting, joining, framing, kicks and the local addresses, moved once a frame.
+// The TCP transport: hosting, joining, framing, kicks, the strangers' waiting room and the local
+// addresses, moved once a frame.
 #include "net/transport.h"
 #include "net/probe.h"
 #include <algorithm>
@@ -13,6 +14,7 @@ Conn server;
 bool isClient = false;
 int cstate = 0;
 std::uint64_t connectStart = 0;
+bool (*peerIdHeld)(int id) = nullptr;
 
 static const char* NO_NETWORK = "Не удалось запустить сеть Windows";
 static const char* NO_SOCKET_TEXT = "Не удалось создать сокет";
@@ -133,8 +135,14 @@ void Kick(int peer) {
   it->second.kickAt = MonoMs();
 }
 
-// Moves bytes for one connection and appends its data events.
-static void Pump(Conn& c, std::vector<Event>& events, int id) {
+void Admit(int peer) {
+  auto it = peers.find(peer);
+  if (it != peers.end()) it->second.admitted = true;
+}
+
+// Moves bytes for one connection and appends its data events; readCap 0 reads until the socket
+// would block.
+static void Pump(Conn& c, std::vector<Event>& events, int id, std::size_t readCap, std::uint32_t frameMax) {
   std::size_t sent = 0;
   while (sent < c.out.size() && !c.dead) {
     int n = (int)std::min<std::size_t>(c.out.size() - sent, SEND_CHUNK);
@@ -165,10 +173,13 @@ static void Pump(Conn& c, std::vector<Event>& events, int id) {
   }
 
   char buf[RECV_CHUNK];
-  while (!c.dead) {
-    int r = SockRecv(c.sock, buf, RECV_CHUNK);
+  std::size_t got = 0;
+  while (!c.dead && (readCap == 0 || got < readCap)) {
+    int want = readCap == 0 ? RECV_CHUNK : (int)std::min<std::size_t>(RECV_CHUNK, readCap - got);
+    int r = SockRecv(c.sock, buf, want);
     if (r > 0) {
       c.in.append(buf, (std::size_t)r);
+      got += (std::size_t)r;
     } else if (r == SOCK_AGAIN) {
       break;
     } else {
@@ -181,7 +192,7 @@ static void Pump(Conn& c, std::vector<Event>& events, int id) {
   while (c.in.size() - at >= 4) {
     const unsigned char* p = (const unsigned char*)c.in.data() + at;
     std::uint32_t len = p[0] | (p[1] << 8) | (p[2] << 16) | ((std::uint32_t)p[3] << 24);
-    if (len > MAX_FRAME) {
+    if (len > frameMax) {
       c.dead = true;
       break;
     }
@@ -192,26 +203,49 @@ static void Pump(Conn& c, std::vector<Event>& events, int id) {
   c.in.erase(0, at);
 }
 
+// The id for a new connection, or 0 when none is free. Ids travel as 16 bits, so past the last
+// one the lowest id that nothing refers to any more is given again.
+static int NewPeerId() {
+  if (nextPeer <= MAX_PEER_ID) return nextPeer++;
+  for (int id = 1; id <= MAX_PEER_ID; id++)
+    if (!peers.count(id) && !(peerIdHeld && peerIdHeld(id))) return id;
+  return 0;
+}
+
+static int Waiting() {
+  int n = 0;
+  for (const auto& [id, c] : peers) n += !c.admitted;
+  return n;
+}
+
 std::vector<Event> Poll() {
   std::vector<Event> events;
   if (listenSock != NO_SOCKET) {
+    int waiting = Waiting();
     for (;;) {
       std::string ip;
       Socket s = SockAccept(listenSock, ip);
       if (s == NO_SOCKET) break;
-      // Peer ids travel as 16 bits: a larger one would alias an earlier player.
-      if (nextPeer > MAX_PEER_ID || !SockNonBlocking(s)) {
+      // A full waiting room turns strangers away before they cost more than the accept.
+      int id = waiting < WAITING_MAX && SockNonBlocking(s) ? NewPeerId() : 0;
+      if (id == 0) {
         SockClose(s);
         continue;
       }
       SockNoDelay(s);
-      int id = nextPeer++;
+      waiting++;
       Conn& c = peers[id];
       c.sock = s;
       c.ip = ip;
+      c.acceptedAt = MonoMs();
       events.push_back({Event::Connected, id, {}});
     }
-    for (auto& [id, c] : peers) Pump(c, events, id);
+    std::uint64_t now = MonoMs();
+    for (auto& [id, c] : peers) {
+      // A stranger that has not said hello in time is let go; a refused one keeps its kick deadline.
+      if (!c.admitted && !c.closing && now - c.acceptedAt > WAITING_DEADLINE_MS) c.dead = true;
+      Pump(c, events, id, PEER_READ_PER_POLL, c.admitted ? MAX_FRAME : WAITING_FRAME_MAX);
+    }
     for (auto it = peers.begin(); it != peers.end();) {
       if (!it->second.dead) {
         ++it;
@@ -223,7 +257,7 @@ std::vector<Event> Poll() {
     }
   }
   if (isClient && cstate == 1) {
-    Pump(server, events, 0);
+    Pump(server, events, 0, 0, MAX_FRAME);
     if (server.dead) {
       SockClose(server.sock);
       server = Conn{};

@@ -140,12 +140,19 @@ static int JoinAndEcho(int port) {
   int state = 0;
   for (int i = 0; i < 5000 && (state = net::ConnectState()) == 0; i++) usleep(1000);
   if (state != 1) return 11;
-  for (int i = 0; i < 100; i++) net::SendServer(Numbered('c', i, i * 97));
+  // The host speaks first, as the game's welcome does: until then a stranger's frames are bounded.
   std::vector<std::string> got;
+  bool welcomed = false;
   for (int i = 0; i < 10000 && got.size() < 100; i++) {
     for (const Event& e : net::Poll()) {
       if (e.type != Event::Data || e.peer != 0) return 12;
-      got.push_back(e.data);
+      if (welcomed) {
+        got.push_back(e.data);
+        continue;
+      }
+      if (e.data != "welcome") return 14;
+      welcomed = true;
+      for (int k = 0; k < 100; k++) net::SendServer(Numbered('c', k, k * 97));
     }
     usleep(1000);
   }
@@ -163,7 +170,10 @@ TEST_F(NetTest, HostAndJoinInTwoProcesses) {
   int id = -1;
   bool received = Spin([&] {
     for (const Event& e : ev)
-      if (e.type == Event::Connected) id = e.peer;
+      if (e.type == Event::Connected && id < 0) {
+        net::Admit(id = e.peer);
+        net::Send(id, "welcome");
+      }
     return id > 0 && DataOf(id).size() >= 100;
   }, 10000);
   EXPECT_TRUE(received);

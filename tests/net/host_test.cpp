@@ -1,4 +1,5 @@
 // The host side over real loopback sockets: framing, order, limits, kicks, ports and peer ids.
+#include <algorithm>
 #include "netfix.h"
 
 using net::Event;
@@ -200,23 +201,81 @@ TEST_F(Host, OutputBacklogLimit) {
   EXPECT_EQ(Count(Event::Disconnected, ido), 0);
 }
 
-TEST_F(Host, PeerIdAboveSixteenBitsIsClosedAtOnce) {
+// Ids travel as 16 bits: past the last one, the lowest id that no connection and nothing above
+// the transport holds is given again, and with none free the newcomer is closed at once.
+static std::vector<int> heldAbove;
+static bool HeldAbove(int id) { return std::find(heldAbove.begin(), heldAbove.end(), id) != heldAbove.end(); }
+
+TEST_F(Host, PeerIdsPastSixteenBitsReuseTheLowestFreeOne) {
   int saved = net::nextPeer;
   net::nextPeer = net::MAX_PEER_ID;
-  RawPeer last, over, after;
+  net::peerIdHeld = HeldAbove;
+  heldAbove = {1, 2, 4};
+  RawPeer last, a, b, c;
   EXPECT_EQ(Join(last), net::MAX_PEER_ID);
+  EXPECT_EQ(Join(a), 3);
+  EXPECT_EQ(Join(b), 5);   // 4 is still a player record above
+  heldAbove.clear();
+  EXPECT_EQ(Join(c), 1);   // nothing names 1 any more
+  EXPECT_EQ(net::nextPeer, net::MAX_PEER_ID + 1);
+
+  // Every id taken: the newcomer is closed without an event.
+  net::peerIdHeld = [](int) { return true; };
+  RawPeer over;
   ASSERT_TRUE(over.Connect(port));
   raws.push_back(&over);
   ASSERT_TRUE(Spin([&] { return over.eof || over.failed; }));
-  ASSERT_TRUE(after.Connect(port));
-  raws.push_back(&after);
-  ASSERT_TRUE(Spin([&] { return after.eof || after.failed; }));
   int connected = 0;
   for (const Event& e : ev) connected += e.type == Event::Connected;
-  EXPECT_EQ(connected, 1);
-  EXPECT_EQ(net::peers.size(), 1u);
+  EXPECT_EQ(connected, 4);
+  EXPECT_EQ(net::peers.size(), 4u);
+  net::peerIdHeld = nullptr;
   net::Close();
   net::nextPeer = saved;
+}
+
+// A stranger not yet admitted may send a frame as large as a hello can be, not one byte more.
+TEST_F(Host, StrangersAreCutByAFrameLargerThanAHello) {
+  RawPeer fits, over, admitted;
+  int idf = Join(fits, false), ido = Join(over, false), ida = Join(admitted);
+  fits.Write(Frame(Pattern(net::WAITING_FRAME_MAX, 1)));
+  over.Write(U32(net::WAITING_FRAME_MAX + 1));
+  admitted.Write(Frame(Pattern(net::WAITING_FRAME_MAX + 1, 2)));
+  ASSERT_TRUE(Spin([&] { return Count(Event::Disconnected, ido) == 1 && DataOf(idf).size() == 1 && DataOf(ida).size() == 1; }));
+  EXPECT_EQ(DataOf(idf)[0].size(), net::WAITING_FRAME_MAX);
+  EXPECT_EQ(Count(Event::Disconnected, idf), 0);
+  EXPECT_EQ(Count(Event::Disconnected, ida), 0);
+}
+
+// One poll reads a bounded share of one connection; the rest stays in the socket, nothing is lost.
+TEST_F(Host, OnePollReadsABoundedShareOfAConnection) {
+  RawPeer flood, quiet;
+  int idf = Join(flood), idq = Join(quiet);
+  std::vector<std::string> frames;
+  std::string bytes;
+  for (int i = 0; i < 40; i++) {
+    frames.push_back(Pattern(20000 + i, i));
+    bytes += Frame(frames.back());
+  }
+  flood.Write(bytes);
+  quiet.Write(Frame("still here"));
+  // What one poll took off the socket: the frames it cut and what it left half-cut.
+  std::size_t worstRead = 0;
+  bool quietHeard = false;
+  ASSERT_TRUE(Spin([&] {
+    std::size_t before = net::peers.count(idf) ? net::peers[idf].in.size() : 0;
+    std::size_t read = 0;
+    for (const Event& e : PollOnce())
+      if (e.type == Event::Data && e.peer == idf) read += e.data.size() + 4;
+    if (net::peers.count(idf)) read += net::peers[idf].in.size();
+    worstRead = std::max(worstRead, read - std::min(read, before));
+    quietHeard = quietHeard || !DataOf(idq).empty();
+    return DataOf(idf).size() == frames.size();
+  }));
+  EXPECT_LE(worstRead, net::PEER_READ_PER_POLL);
+  EXPECT_GT(worstRead, 0u);
+  EXPECT_TRUE(DataOf(idf) == frames);
+  EXPECT_TRUE(quietHeard);
 }
 
 // Hosting again: the same port binds at once although the old connections wait in TIME_WAIT,

@@ -191,8 +191,9 @@ struct NetTest : ::testing::Test {
     std::string error;
     ASSERT_TRUE(net::Host(port, error)) << error;
   }
-  // Connects a raw peer to the host and returns the id the transport gave it.
-  int Join(RawPeer& r) {
+  // Connects a raw peer to the host and returns the id the transport gave it; admitted is what
+  // the game's welcome would do, and lifts the limits on strangers.
+  int Join(RawPeer& r, bool admitted = true) {
     EXPECT_TRUE(r.Connect(port));
     raws.push_back(&r);
     std::size_t from = ev.size();
@@ -203,6 +204,7 @@ struct NetTest : ::testing::Test {
       return id >= 0;
     });
     EXPECT_GT(id, 0);
+    if (admitted) net::Admit(id);
     return id;
   }
   // Queues frames for a peer that does not read until the socket would block.

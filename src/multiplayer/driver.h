@@ -31,7 +31,7 @@ constexpr float STATE_PERIOD = 0.05f;   // a client's own state to the host
 constexpr float CONNECT_LIMIT = 10.0f;  // seconds from the join to the welcome
 // One player's world actions handled in one host frame; the rest of that frame's are dropped. A
 // real player sends a few a second, so only a flood comes near it.
-constexpr int MAX_ACTIONS_PER_FRAME = 32;
+constexpr int MAX_ACTIONS_PER_FRAME = 16;
 // Wrong passwords from one address within GUESS_WINDOW seconds of game time, after which its
 // hellos are refused unchecked until the window is over.
 constexpr int GUESS_LIMIT = 5;

@@ -342,3 +342,17 @@ TEST_F(GameHostCrowd, SilentStrangersAreBoundedAndLetGo) {
   JoinCrowd(1);
   EXPECT_EQ(JoinedPeers().size(), 2u);
 }
+
+// Past the last 16-bit id, a newcomer never gets an id that the player panel still shows.
+TEST_F(GameHostCrowd, WrappedIdsSkipTheOnesThePlayerPanelHolds) {
+  int saved = net::nextPeer;
+  net::nextPeer = net::MAX_PEER_ID + 1;
+  selectedPlayer = 1;
+  JoinCrowd(2);
+  EXPECT_EQ(crowd[0]->id, 2);
+  EXPECT_EQ(crowd[1]->id, 3);
+  selectedPlayer = -1;
+  JoinCrowd(1);
+  EXPECT_EQ(crowd[2]->id, 1);
+  net::nextPeer = saved;
+}

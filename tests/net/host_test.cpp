@@ -15,7 +15,7 @@ TEST_F(Host, AcceptsClientsWithRisingIdsAndTheirAddress) {
   EXPECT_EQ(idb, ida + 1);
   EXPECT_EQ(net::PeerIp(ida), "127.0.0.1");
   EXPECT_EQ(net::PeerIp(12345678), "");
-  // No idle time-out: a silent peer stays.
+  // No idle time-out once admitted: a silent player stays.
   for (int i = 0; i < 50; i++) PollOnce();
   EXPECT_EQ(Count(Event::Disconnected, ida), 0);
   a.Close();

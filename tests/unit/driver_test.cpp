@@ -33,6 +33,7 @@ class HostTest : public RulesTest {
     gName = "Админ";
   }
   void TearDown() override {
+    LeaveOnline();
     net::peers.clear();
     netPlayers.clear();
     bans.clear();
@@ -157,6 +158,36 @@ TEST_F(HostTest, AdmissionChecksInTheirOrder) {
     EXPECT_EQ(NoticeText(got[2]), "Гость присоединился к игре!") << c.what;
     EXPECT_TRUE(np->joined && !net::peers[7].closing) << c.what;
   }
+}
+
+// Guessing the password: after five wrong ones within a minute an address is refused unchecked,
+// even with the right one, until its minute is over; the admin hears of it once.
+TEST_F(HostTest, PasswordGuessingIsStoppedPerAddress) {
+  const std::string PASSWORD = "Неверный пароль сервера", WARNING = "Много неверных паролей с адреса 10.0.0.9";
+  Hello wrong = GoodHello();
+  wrong.password = "guess";
+  int id = 10;
+  auto Try = [&](const Hello& h, const std::string& ip) {
+    Connect(++id, ip);
+    Data(id, HelloMessage(h));
+    std::vector<std::string> got = Sent(id);
+    if (got.empty()) return std::string();
+    return got[0] == WelcomeMessage(id) ? std::string("welcome") : got[0];
+  };
+  hostClock = 100;
+  for (int i = 0; i < 4; i++) EXPECT_EQ(Try(wrong, "10.0.0.9"), RejectMessage(PASSWORD));
+  EXPECT_EQ(Try(GoodHello(), "10.0.0.9"), "welcome") << "the right one before the limit";
+  EXPECT_EQ(Try(wrong, "10.0.0.9"), RejectMessage(PASSWORD));  // the fifth
+  EXPECT_FALSE(Toasted(WARNING));
+  hostClock = 130;
+  EXPECT_EQ(Try(GoodHello(), "10.0.0.9"), RejectMessage(PASSWORD)) << "refused without a check";
+  EXPECT_EQ(std::count_if(toasts.begin(), toasts.end(), [&](const ToastEntry& t) { return t.text == WARNING; }), 1);
+  EXPECT_EQ(Try(GoodHello(), "10.0.0.9"), RejectMessage(PASSWORD));
+  EXPECT_EQ(std::count_if(toasts.begin(), toasts.end(), [&](const ToastEntry& t) { return t.text == WARNING; }), 1)
+      << "told once a minute";
+  EXPECT_EQ(Try(GoodHello(), "10.0.0.7"), "welcome") << "another address";
+  hostClock = 160;  // the minute from the first wrong one is over
+  EXPECT_EQ(Try(GoodHello(), "10.0.0.9"), "welcome");
 }
 
 TEST_F(HostTest, AdmittedRecordAndWhatIsIgnored) {

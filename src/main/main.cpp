@@ -326,8 +326,13 @@ static void Draw3DPass(const Camera3D& cam, bool menuCam, float dt) {
   if (!menuCam) DrawNameTags(cam);
 }
 
+// Play and the inventory draw the toasts under their objectives, the desk overlay its newest
+// one; every other screen shows them over itself in the same place.
+static bool DrawsOwnToasts(Screen s) { return s == Screen::Playing || s == Screen::Inventory || s == Screen::Desk; }
+
 static void Draw2DLayer() {
   float w = (float)GetScreenWidth(), h = (float)GetScreenHeight();
+  Screen drawn = screen;  // a screen may switch away while it draws
   switch (screen) {
     case Screen::MainMenu: DrawMainMenu(); break;
     case Screen::Pause: DrawPauseMenu(); break;
@@ -352,6 +357,7 @@ static void Draw2DLayer() {
     case Screen::Chalkboard: DrawBoardScreen(); break;
     default: break;
   }
+  if (!DrawsOwnToasts(drawn)) DrawToasts();
   if (gSet.showFps) TxtShadow(TextFormat("FPS: %d", GetFPS()), w - 110, h - 34, 22, Color{120, 255, 120, 255});
 }
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The host as admin over a friend who joined, both games in one private network namespace: P
 # opens the admin panel (and stays open), a power chip grants flight (the friend is told and
-# flies), the friend's panel calls it over, kicks it (back on its main menu), it rejoins, a double
-# click on its name opens its panel and grants nothing (the pointer stays where it was clicked),
-# it is banned (bans.cfg holds one line for it), its next join is refused with the ban text, the
-# bans screen lifts the ban and it joins again.
+# flies), the friend's panel calls it over, kicks it (back on its main menu, which tells it why),
+# it rejoins, a double click on its name opens its panel and grants nothing (the pointer stays
+# where it was clicked), it is banned (bans.cfg holds one line for it, its main menu says so),
+# its next join is refused with the ban text, the bans screen lifts the ban and it joins again;
+# last the host's game ends and the friend's main menu says the connection was lost. The admin's
+# own toasts show over the admin screens.
 . "$(dirname "$0")/harness.sh"
 export LC_ALL=C.UTF-8
 kv_shared_netns "$@"
@@ -29,6 +31,20 @@ soon_reads() {  # soon_reads SHOT REGION PATTERN
     else
       reads "$pic" "$2" "$3" && return 0
     fi
+    kv_wait_frames 4
+  done
+  return 1
+}
+# The newest reason on the friend's main menu: the first toast row, only its red-orange letters
+# kept (the menu's own grey lines run behind it), read as one line while the toast lasts.
+menu_says() {  # menu_says SHOT PATTERN
+  local i pic got light="$KV_DIR/reason.png"
+  for i in 1 2 3 4 5 6; do
+    pic=$(kv_shot "$1")
+    convert "$pic" -crop 600x30+14+222 +repage -fx '(r > 0.55 && r - g > 0.2) ? 0 : 1' -resize 300% "$light"
+    got=$(tesseract "$light" - -l rus+eng --psm 7 2>/dev/null | tr '\n' ' ')
+    kv_log "read: $got"
+    grep -qE -- "$2" <<<"$got" && return 0
     kv_wait_frames 4
   done
   return 1
@@ -113,6 +129,7 @@ kv_use ""
 kv_click $(admin_xy 1 name)
 kv_check "a name opens the player's panel" kv_wait_screen 13
 kv_click $(panel_xy call)
+kv_check "the admin's own toast shows over the player panel" soon_reads call-toast toasts "рядом с вами"
 kv_use B
 kv_check "the friend is told the admin called it" soon_reads called toasts "позвал"
 kv_use ""
@@ -122,8 +139,10 @@ kv_check "the first click only arms the kick" reads "$(kv_shot kick-armed)" 320x
 kv_check "the panel is still open after one click" test "$(kv_screen)" = 13
 kv_click $(panel_xy kick)
 kv_check "the second click kicks and returns to the list" kv_wait_screen 12
+kv_check "the admin panel shows the kick's toast" soon_reads kicked-toast toasts "выгнан с сервера"
 kv_use B
 kv_check "the kicked friend is back on its main menu" kv_wait_screen 0 600
+kv_check "the kicked friend's main menu tells it why" menu_says kicked "Админ выгнал вас с сервера"
 kv_check "a kick writes no ban" test ! -s "$KV_DIR/work/bans.cfg"
 
 # It rejoins (the join form kept its fields) and is banned.
@@ -149,6 +168,7 @@ kv_click $(panel_xy ban)
 kv_check "two clicks on the ban bar ban and return to the list" kv_wait_screen 12
 kv_use B
 kv_check "the banned friend is back on its main menu" kv_wait_screen 0 600
+kv_check "the banned friend's main menu tells it why" menu_says banned "Админ забанил вас на этом сервере"
 kv_check "bans.cfg holds exactly one line for it" \
   test "$(cat "$KV_DIR/work/bans.cfg")" = "$(printf '%s\t127.0.0.1\tГость' "$TOKEN")"
 
@@ -174,5 +194,12 @@ kv_check "Esc on the bans screen returns to play" kv_wait_screen 1
 kv_use B
 kv_key Return
 kv_check "the friend joins again once the ban is lifted" kv_wait_screen 1 600
+
+# The host's game ends: the friend's main menu says the connection was lost.
+kv_use ""
+kv_close
+kv_use B
+kv_check "the friend is back on its main menu when the host is gone" kv_wait_screen 0 600
+kv_check "its main menu says the connection was lost" menu_says lost "Соединение с сервером потеряно"
 
 kv_finish

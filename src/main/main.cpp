@@ -252,15 +252,18 @@ static void OffscreenPictures(bool menuCam) {
   if (!IsFullWindow(screen)) RenderShadowMap(!menuCam);
 }
 
+// The frame's pointer on the desk overlay's coffee button, decided before the desktop's click.
+static bool sOverCoffee = false;
+
 static void DrawFullWindowScreen() {
   float w = (float)GetScreenWidth(), h = (float)GetScreenHeight();
   switch (screen) {
     case Screen::Desk: {
       ClearBackground(BLACK);
-      float aw = std::fmin(w, 16 * h / 9), ah = aw * 9 / 16;
+      Rectangle area = DeskArea(w, h);
       // The overlay's coffee button lies over the desktop: a click on it is not the desktop's.
-      bool overCoffee = CheckCollisionPointRec(GetMousePosition(), DeskCoffeeRect());
-      DrawOS(Rectangle{(w - aw) / 2, (h - ah) / 2, aw, ah}, !overCoffee, false, osMachine == 0);
+      sOverCoffee = CoffeeTakesClick(GetMousePosition(), w, area, os.app >= 0);
+      DrawOS(area, !sOverCoffee, false, osMachine == 0);
       break;
     }
     case Screen::SkinSelect: DrawSkinScreen(); break;
@@ -349,7 +352,7 @@ static void Draw2DLayer() {
       DrawObjectives();
       DrawInventoryScreen();
       break;
-    case Screen::Desk: DrawDeskOverlay(); break;
+    case Screen::Desk: DrawDeskOverlay(sOverCoffee); break;
     case Screen::AdminPanel: DrawAdminPanel(); break;
     case Screen::Bans: DrawBansScreen(); break;
     case Screen::PlayerPanel: DrawPlayerPanel(); break;

@@ -37,8 +37,8 @@ void CaptureCursor(bool captured) {
   if (gScripted) return;
   if (captured)
     DisableCursor();
-  else
-    EnableCursor();
+  else if (IsCursorHidden())
+    EnableCursor();  // it moves the pointer to the window's centre: only on leaving play
 }
 
 int gFullscreenToggles = 0;

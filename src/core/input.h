@@ -31,7 +31,8 @@ bool MousePressed(int button);
 Vector2 MouseDelta();
 bool WindowFocused();
 float MouseWheel();
-// Shows or hides-and-captures the cursor; a no-op under a script, where there is no window.
+// Hides and captures the cursor, or shows it when it is hidden: a pointer already shown stays
+// where it is. A no-op under a script, where there is no window.
 void CaptureCursor(bool captured);
 // Switches borderless full screen on or off; counted, so a test can see it under a script or
 // on a display without a window manager. Only the window is touched here, never gSet.

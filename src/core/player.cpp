@@ -84,7 +84,7 @@ void ResetLocal() {
   flashOn = false;
   usedDesktop = false;
   toldInside = false;
-  toasts.clear();
+  ClearToasts();
 
   P = PlayerState{};
   // Spawn spots on a 4 by 4 grid by peer id, facing the giant computer at the origin.

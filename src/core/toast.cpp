@@ -8,9 +8,18 @@
 
 std::vector<ToastEntry> toasts;
 
-void Toast(const std::string& text, Color color) {
-  toasts.push_back({text, TOAST_LIFE, color});
+static void Push(const std::string& text, Color color, bool keep) {
+  toasts.push_back({text, TOAST_LIFE, color, keep});
   if ((int)toasts.size() > TOAST_MAX) toasts.erase(toasts.begin());
+}
+
+void Toast(const std::string& text, Color color) { Push(text, color, false); }
+
+void ToastThroughReset(const std::string& text, Color color) { Push(text, color, true); }
+
+void ClearToasts() {
+  toasts.erase(std::remove_if(toasts.begin(), toasts.end(), [](const ToastEntry& t) { return !t.keep; }),
+               toasts.end());
 }
 
 std::string NoticeMessage(const std::string& text, Color color) {

@@ -20,11 +20,17 @@ struct ToastEntry {
   std::string text;
   float timeLeft;
   Color color;
+  bool keep = false;  // outlives ClearToasts: why the online game ended
 };
 extern std::vector<ToastEntry> toasts;  // oldest first, at most 5
 
 // Local only: appends the toast and drops the oldest beyond five.
 void Toast(const std::string& text, Color color);
+// The same, for the reason an online game ended: the player reads it on the main menu, and a
+// solo start or a new welcome soon after must not take it away before its time is up.
+void ToastThroughReset(const std::string& text, Color color);
+// The local reset's clearing: every toast goes but those raised with ToastThroughReset.
+void ClearToasts();
 // Peer 0 is the local player (a toast); any other peer gets a Notice message.
 void Notify(int peer, const std::string& text, Color color);
 // A toast here, and when hosting the same Notice to every joined player.

@@ -28,9 +28,7 @@ static const char* const MENU_ROWS[8] = {"Мой компьютер", "Дисп�
                                          "Змейка 3D",     "Гонки 3D",            "Клавогонки 3D",
                                          "Встать из-за стола", "Выключить компьютер"};
 
-static constexpr Rectangle MENU_RECT{0, 236, 380, 444};
 static constexpr Rectangle WINDOW_RECT{170, 40, 800, 600};
-static constexpr Rectangle CLOSE_RECT{922, 44, 44, 34};
 static constexpr Rectangle START_RECT{6, 684, 110, 32};
 
 static Rectangle IconRect(int i) { return Rectangle{30, 10 + 95.0f * i, 110, 92}; }
@@ -43,7 +41,7 @@ void CloseStartMenu() { os.startOpen = false; }
 
 OsFrame RouteOsClick(OsState& s, Vector2 m, bool click) {
   OsFrame f;
-  f.overMenu = s.startOpen && CheckCollisionPointRec(m, MENU_RECT);
+  f.overMenu = s.startOpen && CheckCollisionPointRec(m, OS_MENU_RECT);
   f.overWindow = s.app >= 0 && CheckCollisionPointRec(m, WINDOW_RECT);
   f.deskClick = click && !f.overMenu && m.y < 680;
   if (!f.overMenu && !f.overWindow)
@@ -51,7 +49,7 @@ OsFrame RouteOsClick(OsState& s, Vector2 m, bool click) {
       if (CheckCollisionPointRec(m, IconRect(i))) f.hoverIcon = i;
   if (f.deskClick && f.hoverIcon >= 0) s.app = f.hoverIcon;
   if (s.app >= 0) {
-    f.closeHover = CheckCollisionPointRec(m, CLOSE_RECT);
+    f.closeHover = CheckCollisionPointRec(m, OS_CLOSE_RECT);
     if (f.deskClick && f.closeHover) {
       f.closedApp = s.app;
       s.app = -1;
@@ -158,10 +156,14 @@ void DrawAppIcon(int app, Rectangle r) {
   }
 }
 
-// The desk overlay's coffee button, in window pixels: it lies over the desktop and keeps its click.
-static bool OnCoffeeButton(Vector2 p) {
-  float w = (float)GetScreenWidth();
-  return CheckCollisionPointRec(p, Rectangle{w / 2 + 150, 6, 200, 40});
+Rectangle OsToWindow(Rectangle area, Rectangle c) {
+  float s = area.height / 720;
+  return Rectangle{area.x + c.x * s, area.y + c.y * s, c.width * s, c.height * s};
+}
+
+Rectangle DeskArea(float w, float h) {
+  float aw = std::fmin(w, 16 * h / 9), ah = aw * 9 / 16;
+  return Rectangle{(w - aw) / 2, (h - ah) / 2, aw, ah};
 }
 
 std::string OsClockText(bool giant, bool batteryIn, double t, LocalTime now) {
@@ -182,8 +184,22 @@ static void DrawWarningCards() {
   }
 }
 
+static void DrawCloseButton(bool hot) {
+  DrawRectangleRec(OS_CLOSE_RECT, hot ? Color{220, 60, 60, 255} : Color{30, 80, 160, 255});
+  TxtCenter("X", 944, 49, 22, WHITE);
+}
+
+void DrawOsCloseButton(Rectangle area, bool hot) {
+  float s = area.height / 720;
+  rlPushMatrix();
+  rlTranslatef(area.x, area.y, 0);
+  rlScalef(s, s, 1);
+  DrawCloseButton(hot);
+  rlPopMatrix();
+}
+
 static void DrawStartMenu(const OsFrame& f) {
-  Rounded(MENU_RECT, 0.04f, Color{25, 30, 44, 245});
+  Rounded(OS_MENU_RECT, 0.04f, Color{25, 30, 44, 245});
   OsText("MegaOS", 20, 248, 24, Color{150, 190, 255, 255});
   for (int k = 0; k < 8; k++) {
     Rectangle r = RowRect(k);
@@ -198,7 +214,7 @@ void DrawOS(Rectangle area, bool input, bool cursor, bool giant) {
   if (input && s > 0) {
     Vector2 p = GetMousePosition();
     os.mouse = Vector2{(p.x - area.x) / s, (p.y - area.y) / s};
-    click = IsMouseButtonPressed(MOUSE_BUTTON_LEFT) && !OnCoffeeButton(p);
+    click = IsMouseButtonPressed(MOUSE_BUTTON_LEFT);
   }
   OsFrame f = RouteOsClick(os, os.mouse, click);
 
@@ -226,12 +242,11 @@ void DrawOS(Rectangle area, bool input, bool cursor, bool giant) {
     DrawRectangleRec(WINDOW_RECT, Color{245, 246, 250, 255});
     DrawRectangleRec(Rectangle{170, 40, 800, 42}, Color{30, 80, 160, 255});
     OsText(APP_NAMES[shown], 184, 48, 22, WHITE);
-    DrawRectangleRec(CLOSE_RECT, f.closeHover ? Color{220, 60, 60, 255} : Color{30, 80, 160, 255});
-    TxtCenter("X", 944, 49, 22, WHITE);
+    DrawCloseButton(f.closeHover);
     if (!f.closed) DrawAppContents(shown, giant);
   }
 
-  DrawRectangleRec(Rectangle{0, 680, 1280, 40}, Color{18, 22, 32, 245});
+  DrawRectangleRec(OS_TASKBAR_RECT, Color{18, 22, 32, 245});
   DrawRectangleRounded(START_RECT, 0.3f, 4,
                        (f.startHover || os.startOpen) ? Color{70, 150, 240, 255} : Color{50, 120, 220, 255});
   TxtCenter("Пуск", 61, 689, 20, WHITE);

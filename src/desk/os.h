@@ -56,7 +56,18 @@ struct LocalTime;
 // blinking "00:00" (empty while it is dark).
 std::string OsClockText(bool giant, bool batteryIn, double t, LocalTime now);
 
+// The desktop's own rectangles in canvas units (1280 x 720), and where one of them lies in
+// window pixels when the canvas is drawn into area.
+constexpr Rectangle OS_MENU_RECT{0, 236, 380, 444};
+constexpr Rectangle OS_CLOSE_RECT{922, 44, 44, 34};
+constexpr Rectangle OS_TASKBAR_RECT{0, 680, 1280, 40};
+Rectangle OsToWindow(Rectangle area, Rectangle canvas);
+// The largest 16:9 rectangle centred in a w x h window: the seated player's desktop.
+Rectangle DeskArea(float w, float h);
+
 void DrawOS(Rectangle area, bool input, bool cursor, bool giant);
+// The open window's close button once more, over what the desk overlay drew across it.
+void DrawOsCloseButton(Rectangle area, bool hot);
 void UpdateOS(float dt);
 void DrawAppIcon(int app, Rectangle r);
 // Sitting down closes the start menu (called by the seat through its hook).

@@ -252,15 +252,18 @@ static void OffscreenPictures(bool menuCam) {
   if (!IsFullWindow(screen)) RenderShadowMap(!menuCam);
 }
 
+// The frame's pointer on the desk overlay's coffee button, decided before the desktop's click.
+static bool sOverCoffee = false;
+
 static void DrawFullWindowScreen() {
   float w = (float)GetScreenWidth(), h = (float)GetScreenHeight();
   switch (screen) {
     case Screen::Desk: {
       ClearBackground(BLACK);
-      float aw = std::fmin(w, 16 * h / 9), ah = aw * 9 / 16;
+      Rectangle area = DeskArea(w, h);
       // The overlay's coffee button lies over the desktop: a click on it is not the desktop's.
-      bool overCoffee = CheckCollisionPointRec(GetMousePosition(), DeskCoffeeRect());
-      DrawOS(Rectangle{(w - aw) / 2, (h - ah) / 2, aw, ah}, !overCoffee, false, osMachine == 0);
+      sOverCoffee = CoffeeTakesClick(GetMousePosition(), w, area, os.app >= 0);
+      DrawOS(area, !sOverCoffee, false, osMachine == 0);
       break;
     }
     case Screen::SkinSelect: DrawSkinScreen(); break;
@@ -326,8 +329,13 @@ static void Draw3DPass(const Camera3D& cam, bool menuCam, float dt) {
   if (!menuCam) DrawNameTags(cam);
 }
 
+// Play and the inventory draw the toasts under their objectives, the desk overlay its newest
+// one; every other screen shows them over itself in the same place.
+static bool DrawsOwnToasts(Screen s) { return s == Screen::Playing || s == Screen::Inventory || s == Screen::Desk; }
+
 static void Draw2DLayer() {
   float w = (float)GetScreenWidth(), h = (float)GetScreenHeight();
+  Screen drawn = screen;  // a screen may switch away while it draws
   switch (screen) {
     case Screen::MainMenu: DrawMainMenu(); break;
     case Screen::Pause: DrawPauseMenu(); break;
@@ -344,7 +352,7 @@ static void Draw2DLayer() {
       DrawObjectives();
       DrawInventoryScreen();
       break;
-    case Screen::Desk: DrawDeskOverlay(); break;
+    case Screen::Desk: DrawDeskOverlay(sOverCoffee); break;
     case Screen::AdminPanel: DrawAdminPanel(); break;
     case Screen::Bans: DrawBansScreen(); break;
     case Screen::PlayerPanel: DrawPlayerPanel(); break;
@@ -352,6 +360,7 @@ static void Draw2DLayer() {
     case Screen::Chalkboard: DrawBoardScreen(); break;
     default: break;
   }
+  if (!DrawsOwnToasts(drawn)) DrawToasts();
   if (gSet.showFps) TxtShadow(TextFormat("FPS: %d", GetFPS()), w - 110, h - 34, 22, Color{120, 255, 120, 255});
 }
 

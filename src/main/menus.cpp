@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "core/sim.h"
 #include "core/toast.h"
+#include "desk/os.h"
 #include "multiplayer/admin.h"
 #include "multiplayer/driver.h"
 #include "multiplayer/hostjoin.h"
@@ -262,21 +263,49 @@ void DeskRules(float dt) {
   }
 }
 
-Rectangle DeskCoffeeRect() { return Rectangle{GetScreenWidth() / 2.0f + 150, 6, 200, 40}; }
+Rectangle DeskCoffeeRect(float w) { return Rectangle{w / 2 + 150, 6, 200, 40}; }
 
-void DrawDeskOverlay() {
+// The button keeps its window-pixel place while the desktop scales with the window, so in a
+// smaller window it comes to lie over the open window's close button, which keeps its own part.
+bool CoffeeTakesClick(Vector2 p, float w, Rectangle area, bool windowOpen) {
+  if (!CheckCollisionPointRec(p, DeskCoffeeRect(w))) return false;
+  return !(windowOpen && CheckCollisionPointRec(p, OsToWindow(area, OS_CLOSE_RECT)));
+}
+
+// The hint and the toast keep their place at the bottom left unless the taskbar or the open
+// start menu lies there; then both move up just above it, keeping their spacing.
+DeskLines PlaceDeskLines(Rectangle area, float h, bool startOpen, float toastWidth, float hintWidth) {
+  DeskLines d{h - 100, h - 70};
+  Rectangle below[2] = {OsToWindow(area, OS_TASKBAR_RECT), OsToWindow(area, OS_MENU_RECT)};
+  for (int i = 0; i < (startOpen ? 2 : 1); i++) {
+    Rectangle o = below[i];
+    bool hintIn = CheckCollisionRecs(Rectangle{DESK_LINE_X, d.hintY, hintWidth, 18}, o);
+    bool toastIn = toastWidth > 0 && CheckCollisionRecs(Rectangle{DESK_LINE_X, d.toastY, toastWidth, 20}, o);
+    if (hintIn || toastIn) d = DeskLines{o.y - 60, o.y - 30};
+  }
+  return d;
+}
+
+void DrawDeskOverlay(bool coffeeHot) {
   float w = (float)GetScreenWidth(), h = (float)GetScreenHeight();
-  TxtShadow("Esc — встать из-за стола", 12, h - 70, 18, Color{255, 255, 255, 150});
+  Rectangle area = DeskArea(w, h);
+  const char* hintText = "Esc — встать из-за стола";
+  const ToastEntry* newest = toasts.empty() ? nullptr : &toasts.back();
+  DeskLines lines = PlaceDeskLines(area, h, os.startOpen, newest ? TxtWidth(newest->text, 20) : 0,
+                                   TxtWidth(hintText, 18));
+  TxtShadow(hintText, DESK_LINE_X, lines.hintY, 18, Color{255, 255, 255, 150});
   DrawEnergyBar(w / 2 - 120, 14);
-  Rectangle cup = DeskCoffeeRect();
-  bool over = CheckCollisionPointRec(GetMousePosition(), cup);
-  DrawRectangleRounded(cup, 0.4f, 6, over ? Color{150, 95, 55, 255} : Color{110, 70, 40, 240});
+  Rectangle cup = DeskCoffeeRect(w);
+  DrawRectangleRounded(cup, 0.4f, 6, coffeeHot ? Color{150, 95, 55, 255} : Color{110, 70, 40, 240});
   bool full = osMachine >= 0 && osMachine < DESKS && cupFull[osMachine];
   TxtCenter(full ? "Выпить кофе" : "Кружка пустая", w / 2 + 250, 15, 20, WHITE);
-  if (over && MousePressed(MOUSE_BUTTON_LEFT)) ActOn(ActionKind::Coffee, osMachine);
+  Rectangle close = OsToWindow(area, OS_CLOSE_RECT);
+  if (os.app >= 0 && CheckCollisionRecs(cup, close))
+    DrawOsCloseButton(area, CheckCollisionPointRec(GetMousePosition(), close));
+  if (coffeeHot && MousePressed(MOUSE_BUTTON_LEFT)) ActOn(ActionKind::Coffee, osMachine);
   if (P.energy < 0.2f && !InfEnergy() && std::fmod(gTime, 1.5) < 1)
     TxtShadowCenter("Вы устаёте... выпейте кофе!", w / 2, 54, 22, Color{255, 200, 120, 255});
-  if (!toasts.empty()) TxtShadow(toasts.back().text, 12, h - 100, 20, toasts.back().color);
+  if (newest) TxtShadow(newest->text, DESK_LINE_X, lines.toastY, 20, newest->color);
 }
 
 void DrawExitFade() {

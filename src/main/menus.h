@@ -13,7 +13,19 @@ void DrawPauseMenu();
 // The pause menu's items for a network mode (solo, host, client).
 std::vector<const char*> PauseItems(int mode);
 void DeskRules(float dt);
-void DrawDeskOverlay();
-// The desk overlay's coffee button; a click on it is kept from the desktop beneath.
-Rectangle DeskCoffeeRect();
+// coffeeHot: the pointer is on the coffee button's own part, as the desktop beneath was told
+// this frame (a click that closed a window there is not the button's too).
+void DrawDeskOverlay(bool coffeeHot);
+// The desk overlay's coffee button in a window w pixels wide.
+Rectangle DeskCoffeeRect(float w);
+// Whether a click at p is the coffee button's and kept from the desktop drawn into area: not
+// where the open window's close button lies under it.
+bool CoffeeTakesClick(Vector2 p, float w, Rectangle area, bool windowOpen);
+// Where the overlay's newest toast and its Esc hint stand (their tops; both at x DESK_LINE_X),
+// clear of the taskbar and of the open start menu, for a window h pixels high.
+constexpr float DESK_LINE_X = 12;
+struct DeskLines {
+  float toastY, hintY;
+};
+DeskLines PlaceDeskLines(Rectangle area, float h, bool startOpen, float toastWidth, float hintWidth);
 void DrawExitFade();

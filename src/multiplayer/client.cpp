@@ -30,12 +30,13 @@ static const PowerToast POWER_TOASTS[4] = {
     {Power::Tools, "Админ дал вам все инструменты!", {130, 230, 130, 255}},
 };
 
-// The online game is over while playing: back to a fresh solo world in the main menu.
+// The online game is over while playing: back to a fresh solo world in the main menu, where the
+// player reads why for the toast's whole time.
 static void BackToMenu(const std::string& why) {
   ResetWorld();
   ResetLocal();
   SetScreen(Screen::MainMenu);
-  Toast(why, COL_LOST);
+  ToastThroughReset(why, COL_LOST);
 }
 
 static void ApplyPowers(int mask) {

@@ -61,7 +61,7 @@ static void DrawTaskPanel() {
   }
 }
 
-static void DrawToasts() {
+void DrawToasts() {
   for (int k = 0; k < (int)toasts.size(); k++) {
     const ToastEntry& e = toasts[k];
     ToastPlace p = PlaceToast(k, e.timeLeft, TxtWidth(e.text, 20));

@@ -19,4 +19,7 @@ struct ToastPlace {
 };
 ToastPlace PlaceToast(int k, float timeLeft, float textWidth);
 
+// The task panel with the toasts under it (play and the inventory).
 void DrawObjectives();
+// The toasts alone, in the same place: every other screen shows them too.
+void DrawToasts();

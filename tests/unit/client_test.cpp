@@ -193,6 +193,47 @@ TEST_F(ClientTest, ALostConnection) {
   }
 }
 
+// Why the game ended stays up its whole 4.5 s: the solo start or the welcome of a new join that
+// follows within that time resets the local player, and takes every other toast.
+TEST_F(ClientTest, TheReasonForLeavingOutlivesTheNextReset) {
+  struct Case {
+    bool kicked;  // else the connection was lost
+    bool rejoin;  // else a solo start
+    const char* reason;
+  };
+  const Case cases[] = {
+      {true, false, "Админ выгнал вас с сервера"},
+      {true, true, "Админ выгнал вас с сервера"},
+      {false, false, "Соединение с сервером потеряно"},
+      {false, true, "Соединение с сервером потеряно"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.reason) + (c.rejoin ? ", rejoined" : ", solo start"));
+    netMode = NetMode::Client;
+    screen = Screen::Playing;
+    toasts.clear();
+    if (c.kicked)
+      Event(RejectMessage(c.reason));
+    else
+      ClientEvent({net::Event::Disconnected, 0, {}});
+    ASSERT_EQ(screen, Screen::MainMenu);
+    TickToasts(1.0f);
+    Toast("Кружка пустая", Color{1, 2, 3, 255});
+    if (c.rejoin)
+      Event(WelcomeMessage(2));
+    else
+      ResetLocal();
+    ASSERT_FALSE(toasts.empty());
+    EXPECT_EQ(toasts[0].text, c.reason);
+    EXPECT_EQ(toasts.size(), c.rejoin ? 2u : 1u);  // a rejoin greets, the older toast is gone
+    for (int i = 0; i < 34; i++) TickToasts(0.1f);  // 4.4 s in all
+    ASSERT_FALSE(toasts.empty());
+    EXPECT_EQ(toasts[0].text, c.reason);
+    TickToasts(0.11f);
+    EXPECT_TRUE(toasts.empty() || toasts[0].text != c.reason);
+  }
+}
+
 TEST_F(ClientTest, TheHostClosingIsSeenByThePoll) {
   ClientFrame(1.0f / 60);
   close(hostEnd);

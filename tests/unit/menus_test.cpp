@@ -1,9 +1,11 @@
 // The pause menu's items per network mode, the name screen's typing and confirmation with its
-// routes, and the rules of a player seated at a desk computer.
+// routes, the rules of a player seated at a desk computer, and where the desk overlay's button
+// and lines stand over the desktop.
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include "core/settings.h"
+#include "desk/os.h"
 #include "main/menus.h"
 #include "multiplayer/hostjoin.h"
 #include "render/skins.h"
@@ -246,6 +248,93 @@ TEST_F(DeskTest, EndlessEnergyNeverTiresButPowerLossStillCounts) {
   EXPECT_EQ(screen, Screen::Playing);
   superOn = false;
   myPowers = 0;
+}
+
+TEST(DeskOverlay, TheDesktopTakesTheWindowsLargestMiddle16By9) {
+  struct Case {
+    float w, h;
+    Rectangle want;
+  };
+  const Case CASES[] = {
+      {1280, 720, {0, 0, 1280, 720}},
+      {1280, 1000, {0, 140, 1280, 720}},
+      {1920, 720, {320, 0, 1280, 720}},
+      {800, 600, {0, 75, 800, 450}},
+  };
+  for (const Case& c : CASES) {
+    Rectangle a = DeskArea(c.w, c.h);
+    EXPECT_TRUE(a.x == c.want.x && a.y == c.want.y && a.width == c.want.width && a.height == c.want.height)
+        << c.w << "x" << c.h << ": " << a.x << " " << a.y << " " << a.width << " " << a.height;
+  }
+}
+
+// The coffee button keeps its window-pixel place while the desktop shrinks with the window: where
+// it comes over the open window's close button, the click is the close button's.
+TEST(DeskOverlay, TheCloseButtonKeepsItsPartOfTheCoffeeButton) {
+  struct Case {
+    float w, h;
+    Vector2 at;
+    bool windowOpen;
+    bool coffee;
+  };
+  const Case CASES[] = {
+      {1024, 576, {755, 42}, true, false},  // on the "X", under the button's lower edge
+      {1024, 576, {755, 42}, false, true},  // no window: the button's own
+      {1024, 576, {800, 20}, true, true},   // the rest of the button
+      {1024, 576, {755, 50}, true, false},  // the "X" below the button
+      {640, 360, {472, 30}, true, false},   // the whole close button lies under it
+      {640, 360, {600, 30}, true, true},
+      {1280, 720, {944, 45}, true, false},  // a 2-pixel strip at the full size
+      {1280, 720, {944, 30}, true, true},
+      {1280, 720, {100, 100}, true, false},
+  };
+  for (const Case& c : CASES)
+    EXPECT_EQ(CoffeeTakesClick(c.at, c.w, DeskArea(c.w, c.h), c.windowOpen), c.coffee)
+        << c.w << "x" << c.h << " at " << c.at.x << "," << c.at.y << (c.windowOpen ? " window open" : "");
+}
+
+// The Esc hint and the newest toast at every window size: never over the taskbar or the open
+// start menu, the toast above the hint, both on screen, and at their own place where it is clear.
+TEST(DeskOverlay, HintAndToastStandClearOfTheTaskbarAndTheStartMenu) {
+  struct Size {
+    float w, h;
+  };
+  const Size SIZES[] = {{1280, 720}, {1024, 576}, {800, 600}, {640, 360}, {1280, 1000}, {1920, 720}, {1920, 1080}};
+  const float HINT_W = 200, TOAST_W = 520;
+  for (const Size& z : SIZES)
+    for (bool menu : {false, true})
+      for (float toastW : {0.0f, TOAST_W}) {
+        SCOPED_TRACE(::testing::Message() << z.w << "x" << z.h << (menu ? " menu open" : "") << " toast " << toastW);
+        Rectangle area = DeskArea(z.w, z.h);
+        DeskLines d = PlaceDeskLines(area, z.h, menu, toastW, HINT_W);
+        Rectangle hint{DESK_LINE_X, d.hintY, HINT_W, 18}, toast{DESK_LINE_X, d.toastY, toastW, 20};
+        std::vector<Rectangle> below{OsToWindow(area, OS_TASKBAR_RECT)};
+        if (menu) below.push_back(OsToWindow(area, OS_MENU_RECT));
+        for (const Rectangle& o : below) {
+          EXPECT_FALSE(CheckCollisionRecs(hint, o));
+          if (toastW > 0) EXPECT_FALSE(CheckCollisionRecs(toast, o));
+        }
+        EXPECT_GE(d.toastY, 0);
+        EXPECT_LE(d.toastY + 20, d.hintY);
+        // Where their own place touches nothing, the lines stay there.
+        bool clear = true;
+        for (const Rectangle& o : below)
+          clear = clear && !CheckCollisionRecs(Rectangle{DESK_LINE_X, z.h - 70, HINT_W, 18}, o) &&
+                  !(toastW > 0 && CheckCollisionRecs(Rectangle{DESK_LINE_X, z.h - 100, toastW, 20}, o));
+        if (clear) {
+          EXPECT_EQ(d.hintY, z.h - 70);
+          EXPECT_EQ(d.toastY, z.h - 100);
+        }
+      }
+  // The cases that were wrong: the hint over the start menu's last row at the full size, the toast
+  // over the taskbar at 800 x 600; and the full size without the menu keeps its old place.
+  DeskLines full = PlaceDeskLines(DeskArea(1280, 720), 720, true, TOAST_W, HINT_W);
+  EXPECT_LE(full.hintY + 18, 236);
+  DeskLines small = PlaceDeskLines(DeskArea(800, 600), 600, false, TOAST_W, HINT_W);
+  EXPECT_LE(small.toastY + 20, 500);  // the taskbar's top: 75 + 680 x 0.625
+  DeskLines plain = PlaceDeskLines(DeskArea(1280, 720), 720, false, TOAST_W, HINT_W);
+  EXPECT_EQ(plain.toastY, 620);
+  EXPECT_EQ(plain.hintY, 650);
 }
 
 }  // namespace

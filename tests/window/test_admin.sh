@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The host as admin over a friend who joined, both games in one private network namespace: P
 # opens the admin panel (and stays open), a power chip grants flight (the friend is told and
-# flies), the friend's panel calls it over, kicks it (back on its main menu), it rejoins, is
-# banned (bans.cfg holds one line for it), its next join is refused with the ban text, the bans
-# screen lifts the ban and it joins again.
+# flies), the friend's panel calls it over, kicks it (back on its main menu, which tells it why),
+# it rejoins, a double click on its name opens its panel and grants nothing (the pointer stays
+# where it was clicked), it is banned (bans.cfg holds one line for it, its main menu says so),
+# its next join is refused with the ban text, the bans screen lifts the ban and it joins again;
+# last the host's game ends and the friend's main menu says the connection was lost. The admin's
+# own toasts show over the admin screens.
 . "$(dirname "$0")/harness.sh"
 export LC_ALL=C.UTF-8
 kv_shared_netns "$@"
@@ -32,6 +35,20 @@ soon_reads() {  # soon_reads SHOT REGION PATTERN
   done
   return 1
 }
+# The newest reason on the friend's main menu: the first toast row, only its red-orange letters
+# kept (the menu's own grey lines run behind it), read as one line while the toast lasts.
+menu_says() {  # menu_says SHOT PATTERN
+  local i pic got light="$KV_DIR/reason.png"
+  for i in 1 2 3 4 5 6; do
+    pic=$(kv_shot "$1")
+    convert "$pic" -crop 600x30+14+222 +repage -fx '(r > 0.55 && r - g > 0.2) ? 0 : 1' -resize 300% "$light"
+    got=$(tesseract "$light" - -l rus+eng --psm 7 2>/dev/null | tr '\n' ' ')
+    kv_log "read: $got"
+    grep -qE -- "$2" <<<"$got" && return 0
+    kv_wait_frames 4
+  done
+  return 1
+}
 # The panels' places in the window, as the game centres them.
 admin_xy() {  # admin_xy ROWS WHAT: the admin panel's row-0 name or chip J, or its bans button
   awk -v w="$KV_W" -v h="$KV_H" -v k="$1" -v what="$2" 'BEGIN{
@@ -46,6 +63,32 @@ panel_xy() {  # panel_xy call|kick|ban: the player panel's buttons
     if (what == "call") printf "%d %d", n + 140, c + 24
     else if (what == "kick") printf "%d %d", n + 436, d + 24
     else printf "%d %d", n + 288, d + 82 }'
+}
+chips_xy() {  # chips_xy J: a 100 x 20 patch inside the admin panel's row-0 chip J (one row listed)
+  awk -v w="$KV_W" -v h="$KV_H" -v j="$1" 'BEGIN{
+    px = (w - 940) / 2; py = (h - 298) / 2; c = py + 168
+    printf "100x20+%d+%d", px + 345 + 140 * j, c - 10 }'
+}
+chip_off() {  # chip_off SHOT J: the chip wears the dark fill of a power that is off
+  local n
+  n=$(kv_count_near "$1" "$(chips_xy "$2")" 60 64 78 6)
+  kv_log "chip $2: $n of 2000 pixels dark"
+  [ "$n" -gt 1000 ]
+}
+chip_on() { ! chip_off "$1" "$2"; }
+all_chips_off() { local j; for j in 0 1 2 3; do chip_off "$1" $j || return 1; done; }
+double_click() {  # double_click X Y: two presses where the pointer is, the second once the first acted
+  kv_move "$1" "$2"; kv_wait_frames 2
+  xdotool mousedown 1; kv_wait_frames 2; xdotool mouseup 1; kv_wait_frames 2
+  xdotool mousedown 1; kv_wait_frames 2; xdotool mouseup 1; kv_wait_frames 3
+}
+pointer_at() {  # pointer_at X Y: the pointer is at this point of the window
+  local wx wy
+  eval "$(xdotool getwindowgeometry --shell "$KV_WIN" | grep -E '^(X|Y)=')"
+  wx=$X wy=$Y
+  eval "$(xdotool getmouselocation --shell | grep -E '^(X|Y)=')"
+  kv_log "pointer at $((X - wx)),$((Y - wy)) of the window"
+  [ $((X - wx)) -eq "$1" ] && [ $((Y - wy)) -eq "$2" ]
 }
 host_sees_friend() {  # the friend's row is on the host's admin panel: its name in the player column
   local i
@@ -72,6 +115,8 @@ kv_wait_frames 10
 kv_check "P opens the admin panel and it stays open" test "$(kv_screen)" = 12
 kv_check "the admin panel lists the friend" host_sees_friend
 kv_click $(admin_xy 1 1)  # the "Полёт" chip
+kv_wait_frames 3
+kv_check "the chip check tells a power that is on" chip_on "$(kv_shot flight-on)" 1
 
 kv_use B
 kv_check "the friend is told it may fly" soon_reads granted toasts "суперсилу: пол"
@@ -84,6 +129,7 @@ kv_use ""
 kv_click $(admin_xy 1 name)
 kv_check "a name opens the player's panel" kv_wait_screen 13
 kv_click $(panel_xy call)
+kv_check "the admin's own toast shows over the player panel" soon_reads call-toast toasts "рядом с вами"
 kv_use B
 kv_check "the friend is told the admin called it" soon_reads called toasts "позвал"
 kv_use ""
@@ -93,8 +139,10 @@ kv_check "the first click only arms the kick" reads "$(kv_shot kick-armed)" 320x
 kv_check "the panel is still open after one click" test "$(kv_screen)" = 13
 kv_click $(panel_xy kick)
 kv_check "the second click kicks and returns to the list" kv_wait_screen 12
+kv_check "the admin panel shows the kick's toast" soon_reads kicked-toast toasts "выгнан с сервера"
 kv_use B
 kv_check "the kicked friend is back on its main menu" kv_wait_screen 0 600
+kv_check "the kicked friend's main menu tells it why" menu_says kicked "Админ выгнал вас с сервера"
 kv_check "a kick writes no ban" test ! -s "$KV_DIR/work/bans.cfg"
 
 # It rejoins (the join form kept its fields) and is banned.
@@ -103,6 +151,16 @@ kv_key Return
 kv_check "the kicked friend can join again" kv_wait_screen 1 600
 kv_use ""
 kv_check "the host lists it again" host_sees_friend
+# A double click on the name: the panel opens under the pointer, and the second click lands on
+# the panel's preview there, not on a button in the middle of the window.
+read -r NX NY <<<"$(admin_xy 1 name)"
+double_click "$NX" "$NY"
+kv_check "a double click on the name opens the player's panel" test "$(kv_screen)" = 13
+kv_check "the pointer stays where the name was clicked" pointer_at "$NX" "$NY"
+kv_click $(( (KV_W - 960) / 2 + 170 )) $(( (KV_H - 700) / 2 + 700 - 45 ))  # "< Все игроки"
+kv_check "\"< Все игроки\" returns to the list" kv_wait_screen 12
+kv_wait_frames 3
+kv_check "the double click granted the friend no power" all_chips_off "$(kv_shot after-double-click)"
 kv_click $(admin_xy 1 name)
 kv_wait_screen 13
 kv_click $(panel_xy ban)
@@ -110,6 +168,7 @@ kv_click $(panel_xy ban)
 kv_check "two clicks on the ban bar ban and return to the list" kv_wait_screen 12
 kv_use B
 kv_check "the banned friend is back on its main menu" kv_wait_screen 0 600
+kv_check "the banned friend's main menu tells it why" menu_says banned "Админ забанил вас на этом сервере"
 kv_check "bans.cfg holds exactly one line for it" \
   test "$(cat "$KV_DIR/work/bans.cfg")" = "$(printf '%s\t127.0.0.1\tГость' "$TOKEN")"
 
@@ -135,5 +194,12 @@ kv_check "Esc on the bans screen returns to play" kv_wait_screen 1
 kv_use B
 kv_key Return
 kv_check "the friend joins again once the ban is lifted" kv_wait_screen 1 600
+
+# The host's game ends: the friend's main menu says the connection was lost.
+kv_use ""
+kv_close
+kv_use B
+kv_check "the friend is back on its main menu when the host is gone" kv_wait_screen 0 600
+kv_check "its main menu says the connection was lost" menu_says lost "Соединение с сервером потеряно"
 
 kv_finish

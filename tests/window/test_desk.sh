@@ -2,8 +2,10 @@
 # The desk computers as a player sees them: seated at the workshop desk with the giant computer
 # running (through the seating test hook, in place of the long walk), My computer, the Device
 # manager and the Notepad open from their icons, a Russian line typed, the window closed, the
-# start menu opened and the player standing up from it; then a class desk's desktop. Each
-# picture is kept and its title read back by OCR.
+# start menu opened and the player standing up from it; then a class desk's desktop, also in a
+# 1024x576 window, where the close button under the coffee button still closes its window and
+# the Esc hint stands above the open start menu. Each picture is kept and its title read back by
+# OCR.
 . "$(dirname "$0")/harness.sh"
 . "$(dirname "$0")/look.sh"
 
@@ -67,6 +69,29 @@ kv_check "seated at class desk 3" kv_wait_screen 6
 kv_wait_frames 5
 open_app classdesk 45 'компьютер'
 kv_check "My computer names class desk 3" reads 'Маленький' "$(kv_ocr "$SHOT" 400x30+570+320)"
+
+# A smaller window: the desktop scales down to 0.8 while the overlay's coffee button keeps its
+# window-pixel place over the top of the window's close button. A click on the "X" where the two
+# overlap closes the window and leaves the cup full.
+xdotool windowsize "$KV_WIN" 1024 576
+kv_wait_frames 10
+small=$(kv_shot small-window)
+kv_check "the window is 1024x576 (got $(kv_size "$small"))" test "$(kv_size "$small")" = 1024x576
+cup=200x30+662+10 titlebar=400x8+300+56
+bar() { kv_count_near "$1" $titlebar 30 80 160 6; }  # the window's blue title bar, no text there
+kv_check "the window's title bar shows (got $(bar "$small") of 3200)" test "$(bar "$small")" -gt 3000
+kv_check "the cup is full" reads 'Выпить' "$(kv_ocr "$small" $cup)"
+kv_click 755 42  # the "X" (canvas 944, 52), under the coffee button's lower edge
+kv_wait_frames 4
+closed=$(kv_shot small-closed)
+kv_check "the click on the X closes the window (title bar $(bar "$closed"))" test "$(bar "$closed")" -lt 100
+kv_check "the click drank no coffee" reads 'Выпить' "$(kv_ocr "$closed" $cup)"
+# The start menu open: the Esc hint stands above it, not over its last rows.
+kv_click 49 560
+kv_wait_frames 4
+menu=$(kv_shot small-startmenu)
+kv_check "the start menu is open" reads 'Выключить' "$(kv_ocr "$menu" 304x355+0+189)"
+kv_check "the Esc hint reads above the start menu" reads 'из-за стола' "$(kv_ocr "$menu" 320x34+0+150)"
 kv_close
 kv_check "the game exits cleanly (got $KV_RC)" test "$KV_RC" = 0
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A new player's way through the menus: the main menu's buttons, the skin screen, a Russian name
-# typed on the name screen and shown on the HUD's player card, the profile saved; the pause
-# menu's items and a setting changed there that is still set after a restart; the host and join
+# typed on the name screen and shown on the HUD's player card, the profile saved; the start's
+# toasts over the pause menu until their time is up; the pause menu's items and a setting changed
+# there that is still set after a restart; the host and join
 # forms lead back to the main menu; "Выход" plays the exit animation, a second click does not
 # restart it, and the program ends with status 0.
 . "$(dirname "$0")/harness.sh"
@@ -49,7 +50,14 @@ kv_check "the profile holds the fourth skin and the name" \
 kv_key Escape
 kv_check "Esc opens the pause menu" kv_wait_screen 2
 kv_wait_frames 3
+# The greeting toasts of the start show over the pause menu too, in their place at the left, and
+# count down there: the menu's items read once they are gone.
+greeting=$(kv_shot pause-toasts)
+kv_check "the start's toasts show over the pause menu" has "$(kv_ocr "$greeting" 760x36+0+219)" "Привет"
+kv_wait_game 4.6
 pause=$(kv_shot pause-menu)
+lacks() { ! has "$1" "$2"; }
+kv_check "they are gone from it after their time" lacks "$(kv_ocr "$pause" 760x36+0+219)" "Привет"
 items=$(kv_ocr "$pause" 440x620+420+50)
 kv_log "pause menu reads: $(echo "$items" | tr '\n' '|')"
 for b in "Продолжить" "Сменить зуббика" "Начать заново" "В главное меню" "Выход из игры"; do

@@ -232,13 +232,19 @@ TEST_F(HostTest, ClientActionsChangeTheWorldAndPartsStayInIt) {
   ASSERT_GE(got.size(), 2u);
   EXPECT_EQ(got[0], GiveItemMessage(SideCover));
   EXPECT_EQ(FindPlayer(2)->heldParts, std::vector<int>{SideCover});
-  // Installed again: no longer carried. Out once more, then dropped: not carried either.
+  // Installed again: no longer carried. Out once more, refused when another went in meanwhile
+  // (the part goes back, so it is carried again), then dropped: not carried either.
   Wr in = ActionOf(ActionKind::Install);
   in.u8(0);
   Data(2, ActionMessage(in));
   EXPECT_TRUE(comps[0].installed);
   EXPECT_TRUE(FindPlayer(2)->heldParts.empty());
-  Data(2, ActionMessage(in));  // refused: the part goes back, so it is carried again
+  Data(2, ActionMessage(rm));
+  EXPECT_EQ(FindPlayer(2)->heldParts, std::vector<int>{SideCover});
+  comps[0].installed = true;
+  Sent(2);
+  Data(2, ActionMessage(in));
+  EXPECT_EQ(Sent(2).front(), GiveItemMessage(SideCover));
   EXPECT_EQ(FindPlayer(2)->heldParts, std::vector<int>{SideCover});
   Wr drop = ActionOf(ActionKind::Drop);
   drop.u8(SideCover);

@@ -44,7 +44,8 @@ std::string CleanName(const std::string& raw) {
 std::string CleanHostText(const std::string& raw) { return CleanText(raw, TEXT_MAX_BYTES); }
 
 bool TokenOk(const std::string& token) {
-  if (token.size() > TOKEN_MAX_BYTES) return false;
+  // An empty token could never be banned: the game's own client always sends one.
+  if (token.empty() || token.size() > TOKEN_MAX_BYTES) return false;
   for (char c : token)
     if ((unsigned char)c < 33 || (unsigned char)c > 126) return false;
   return true;

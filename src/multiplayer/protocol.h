@@ -31,7 +31,8 @@ std::string CleanName(const std::string& raw);
 // A text from the host as the client shows it: whole UTF-8 characters within 200 bytes, control
 // characters as spaces.
 std::string CleanHostText(const std::string& raw);
-// An identity token that can go into the bans file: at most 64 printable ASCII bytes, no spaces.
+// An identity token that can go into the bans file and be banned: 1 to 64 printable ASCII bytes,
+// no spaces.
 bool TokenOk(const std::string& token);
 
 // The local player's state record.

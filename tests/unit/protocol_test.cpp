@@ -219,7 +219,8 @@ TEST(Protocol, NamesAtEveryCutAndControl) {
 }
 
 TEST(Protocol, TokensTheHostAccepts) {
-  EXPECT_TRUE(TokenOk(""));
+  EXPECT_FALSE(TokenOk(""));
+  EXPECT_TRUE(TokenOk("a"));
   EXPECT_TRUE(TokenOk(std::string(64, '~')));
   EXPECT_FALSE(TokenOk(std::string(65, 'a')));
   EXPECT_FALSE(TokenOk("abc def"));

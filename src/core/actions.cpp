@@ -257,13 +257,15 @@ void ApplyAction(int peer, Rd& rd) {
       break;
     case ActionKind::Remove: RemovePart(peer, a); break;
     case ActionKind::Install:
-      // A refused install gives the part back, which records it again.
-      if (peer != 0 && PartOk(a)) PartLeftHands(peer, comps[a].id);
+      // A client installs and drops only parts it holds: one that it never got would be answered
+      // with a free copy, or make one in the world. A refused install gives the part back, which
+      // records it again.
+      if (peer != 0 && PartOk(a) && !PartLeftHands(peer, comps[a].id)) break;
       InstallPart(peer, a);
       break;
     case ActionKind::PickUp: PickUp(peer, a); break;
     case ActionKind::Drop:
-      if (peer != 0) PartLeftHands(peer, a);
+      if (peer != 0 && !PartLeftHands(peer, a)) break;
       Drop(peer, a, p);
       break;
     case ActionKind::PcPower: PowerButton(peer); break;

@@ -67,11 +67,14 @@ void DropAtFeet(int id, Vector3 feet) {
   worldItems.push_back({nextUid++, id, pos});
 }
 
-void PartLeftHands(int peer, int id) {
+bool PartLeftHands(int peer, int id) {
+  if (!IsPart(id)) return true;
   NetPlayer* np = FindPlayer(peer);
-  if (!np || !IsPart(id)) return;
+  if (!np) return false;
   auto it = std::find(np->heldParts.begin(), np->heldParts.end(), id);
-  if (it != np->heldParts.end()) np->heldParts.erase(it);
+  if (it == np->heldParts.end()) return false;
+  np->heldParts.erase(it);
+  return true;
 }
 
 // How many of the computer's parts with this id are out of it, and how many are lying around

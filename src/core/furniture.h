@@ -32,8 +32,9 @@ void DropItemNet(int id, float x, float z);
 void DropHeld();
 // Host side: a world item at a player's feet, kept inside the walls.
 void DropAtFeet(int id, Vector3 feet);
-// Host side: the peer gave a computer part back to the world (installed or dropped it).
-void PartLeftHands(int peer, int id);
+// Host side: the peer gives a computer part back to the world (installs or drops it). False,
+// changing nothing, when it holds no such part; any other item is always the peer's to give.
+bool PartLeftHands(int peer, int id);
 // Host side: a leaving player's computer parts fall where it was last seen.
 void DropHeldParts(NetPlayer& np);
 // The GiveItem message: kind 8 and the item.

@@ -1,11 +1,13 @@
 // settings.cfg and player.cfg: the settings record, the profile and the identity token.
 #include "core/settings.h"
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include "core/osrandom.h"
+#include "core/textfile.h"
 #include "raylib.h"
 
 GameSettings gSet;
@@ -18,38 +20,46 @@ static float ClampF(float v, float lo, float hi) { return v < lo ? lo : (v > hi 
 
 static bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-// The next "key value" pair of the text from p: a key of at most 63 non-blank characters and the
-// longest number at the value's start. Numbers go through from_chars, which never looks at the
-// user's locale, so "0.4" reads the same under a locale that writes "0,4".
-static bool NextPair(const char*& p, const char* end, std::string& key, float& v) {
+// One "key value" line: a key of at most 63 non-blank characters and the longest number at the
+// value's start, a decimal comma read as a point. Numbers go through from_chars, which never looks
+// at the user's locale, so "0.4" reads the same under a locale that writes "0,4". False for a line
+// that holds no such pair, or a value that is not finite (it would reach the camera and the colours
+// as NaN).
+static bool ParseLine(const char* p, const char* end, std::string& key, float& v) {
   while (p < end && Blank(*p)) p++;
   const char* k = p;
-  while (p < end && !Blank(*p) && p - k < 63) p++;
-  if (p == k) return false;
+  while (p < end && !Blank(*p)) p++;
+  if (p == k || p - k > 63) return false;
   key.assign(k, p);
   while (p < end && Blank(*p)) p++;
-  const char* n = p;
-  if (n < end && *n == '+' && n + 1 < end && *(n + 1) != '-') n++;
-  std::from_chars_result r = std::from_chars(n, end, v);
-  if (r.ec != std::errc{} || r.ptr == n) return false;
-  p = r.ptr;
-  return true;
+  const char* q = p;
+  while (q < end && !Blank(*q)) q++;
+  std::string value(p, q);
+  std::replace(value.begin(), value.end(), ',', '.');
+  const char* n = value.data();
+  const char* e = n + value.size();
+  if (n < e && *n == '+' && n + 1 < e && *(n + 1) != '-') n++;
+  std::from_chars_result r = std::from_chars(n, e, v);
+  return r.ec == std::errc{} && r.ptr != n && std::isfinite(v);
 }
 
 void LoadSettings() {
   FILE* f = std::fopen("settings.cfg", "rb");
   if (!f) return;
+  SkipBom(f);
   std::string text;
   char buf[4096];
   for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
   std::fclose(f);
-  const char* p = text.data();
-  const char* end = p + text.size();
   std::string key;
   float v;
-  // A value that is not a number ends the reading; so does one that is not finite, which would
-  // otherwise reach the camera and the colours as NaN.
-  while (NextPair(p, end, key, v) && std::isfinite(v)) {
+  // Line by line: a line a hand got wrong is skipped, and the lines after it still count.
+  for (size_t at = 0; at < text.size();) {
+    size_t nl = text.find('\n', at);
+    if (nl == std::string::npos) nl = text.size();
+    bool pair = ParseLine(text.data() + at, text.data() + nl, key, v);
+    at = nl + 1;
+    if (!pair) continue;
     if (key == "sens") gSet.sens = ClampF(v, 0.05f, 1);
     else if (key == "fov") gSet.fov = ClampF(v, 60, 110);
     else if (key == "bright") gSet.bright = ClampF(v, 0.6f, 1.4f);
@@ -70,14 +80,11 @@ static std::string Fixed6(float v) {
 }
 
 void SaveSettings() {
-  FILE* f = std::fopen("settings.cfg", "w");
-  if (!f) return;
   std::string s = "sens " + Fixed6(gSet.sens) + "\nfov " + Fixed6(gSet.fov) + "\nbright " + Fixed6(gSet.bright) +
                   "\ninvertY " + (gSet.invertY ? "1" : "0") + "\nheadBob " + (gSet.headBob ? "1" : "0") +
                   "\nshowFps " + (gSet.showFps ? "1" : "0") + "\nfullscreen " + (gSet.fullscreen ? "1" : "0") +
                   "\nniceGfx " + (gSet.niceGfx ? "1" : "0") + "\nshadows " + (gSet.shadows ? "1" : "0") + "\n";
-  std::fwrite(s.data(), 1, s.size(), f);
-  std::fclose(f);
+  ReplaceFile("settings.cfg", s, true);
 }
 
 static std::string TrimLineEnd(const char* s) {
@@ -91,6 +98,7 @@ void LoadProfile() {
   // would stop at a Ctrl-Z byte.
   FILE* f = std::fopen("player.cfg", "rb");
   if (!f) return;
+  SkipBom(f);
   char buf[256];
   if (std::fgets(buf, sizeof buf, f)) {
     long n = std::strtol(buf, nullptr, 10);
@@ -105,11 +113,9 @@ void LoadProfile() {
   std::fclose(f);
 }
 
+// Never in place: killed halfway through, an in-place write would lose the player's identity.
 void SaveProfile() {
-  FILE* f = std::fopen("player.cfg", "w");
-  if (!f) return;
-  std::fprintf(f, "%d\n%s\n%s\n%s\n", gSkin, gName.c_str(), lastIp.c_str(), gToken.c_str());
-  std::fclose(f);
+  ReplaceFile("player.cfg", std::to_string(gSkin) + "\n" + gName + "\n" + lastIp + "\n" + gToken + "\n", true);
 }
 
 // Every host refuses a token it cannot keep (too long, a blank or a byte outside printable ASCII).

@@ -1,4 +1,5 @@
-// Stepping through UTF-8 text one whole character at a time, for the line breakers.
+// UTF-8 text one whole character at a time: stepping through it for the line breakers, and
+// making a text that came from outside safe to show.
 #pragma once
 #include <string>
 #include "raylib.h"
@@ -14,3 +15,8 @@ inline std::string NextChar(const std::string& text, size_t& i) {
   i += step;
   return c;
 }
+
+// A received text as the game shows it: bytes that are no whole UTF-8 character (cut, overlong,
+// a surrogate, past U+10FFFF) dropped, every control character (below 32, DEL, U+0080..U+009F)
+// a space, and cut after the last whole character that fits in maxBytes.
+std::string CleanText(const std::string& raw, size_t maxBytes);

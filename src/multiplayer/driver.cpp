@@ -11,6 +11,7 @@
 #include "core/actions.h"
 #include "core/furniture.h"
 #include "core/peers.h"
+#include "core/textfile.h"
 #include "core/toast.h"
 #include "multiplayer/protocol.h"
 #include "multiplayer/world.h"
@@ -230,6 +231,7 @@ void LoadBans() {
     bansUnread = errno != ENOENT;
     return;
   }
+  SkipBom(f);
   char line[512];
   while (std::fgets(line, sizeof line, f)) {
     std::string s(line);
@@ -246,16 +248,8 @@ void LoadBans() {
 
 void SaveBans() {
   if (bansUnread) return;
-  // A new file beside the old one, renamed over it: a crash mid-write loses no ban.
-  std::string tmp = std::string(BANS_FILE) + ".tmp";
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return;
-  bool ok = true;
-  for (const Ban& b : bans)
-    ok = ok && std::fprintf(f, "%s\t%s\t%s\n", b.token.c_str(), b.ip.c_str(), b.name.c_str()) >= 0;
-  ok = std::fflush(f) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(tmp, BANS_FILE, ec);
-  if (!ok || ec) std::filesystem::remove(tmp, ec);
+  std::string text;
+  for (const Ban& b : bans) text += b.token + "\t" + b.ip + "\t" + b.name + "\n";
+  // Replaced whole: a crash mid-write loses no ban.
+  ReplaceFile(BANS_FILE, text, false);
 }

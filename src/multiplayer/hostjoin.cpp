@@ -11,6 +11,7 @@
 #include "core/player.h"
 #include "core/screen.h"
 #include "core/settings.h"
+#include "core/textfile.h"
 #include "core/toast.h"
 #include "multiplayer/driver.h"
 #include "net/probe.h"
@@ -47,6 +48,7 @@ std::string LoadHostKey() {
     }
     return DEFAULT_HOST_KEY;
   }
+  SkipBom(f);
   char line[128] = {0};
   std::string key;
   if (std::fgets(line, sizeof line, f)) key.assign(line, std::strlen(line));

@@ -7,6 +7,7 @@
 #include "core/items.h"
 #include "core/player.h"
 #include "core/settings.h"
+#include "core/utf8.h"
 
 const char* const DEFAULT_NAME = "Зуббик";
 
@@ -34,15 +35,17 @@ bool ReadHello(Rd& r, Hello& h) {
 }
 
 std::string CleanName(const std::string& raw) {
-  std::string name = raw.substr(0, NAME_MAX_BYTES);
-  // A control byte could break a name tag into lines or a bans.cfg line into two.
-  for (char& c : name)
-    if ((unsigned char)c < 32) c = ' ';
-  return name.empty() ? DEFAULT_NAME : name;
+  std::string name = CleanText(raw, NAME_MAX_BYTES);
+  // A name of blanks would leave an empty name tag and toast.
+  return name.find_first_not_of(' ') == std::string::npos ? DEFAULT_NAME : name;
 }
 
+// A host can send 60,000 bytes a text; a toast or the join form's line needs far fewer.
+std::string CleanHostText(const std::string& raw) { return CleanText(raw, TEXT_MAX_BYTES); }
+
 bool TokenOk(const std::string& token) {
-  if (token.size() > TOKEN_MAX_BYTES) return false;
+  // An empty token could never be banned: the game's own client always sends one.
+  if (token.empty() || token.size() > TOKEN_MAX_BYTES) return false;
   for (char c : token)
     if ((unsigned char)c < 33 || (unsigned char)c > 126) return false;
   return true;
@@ -195,7 +198,7 @@ std::string StateMessage() {
 
 int ReadWelcome(Rd& r) { return r.u16(); }
 
-std::string ReadReject(Rd& r) { return r.str(); }
+std::string ReadReject(Rd& r) { return CleanHostText(r.str()); }
 
 int ReadGiveItem(Rd& r) {
   int id = r.u8();
@@ -205,7 +208,7 @@ int ReadGiveItem(Rd& r) {
 float ReadGiveEnergy(Rd& r) { return r.f32(); }
 
 void ReadNotice(Rd& r, std::string& text, Color& color) {
-  text = r.str();
+  text = CleanHostText(r.str());
   color.r = r.u8();
   color.g = r.u8();
   color.b = r.u8();

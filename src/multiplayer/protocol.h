@@ -10,6 +10,7 @@
 #include "core/peers.h"
 
 constexpr size_t NAME_MAX_BYTES = 48;   // a received name keeps at most this many bytes
+constexpr size_t TEXT_MAX_BYTES = 200;  // and a notice, refusal or error text from the host
 constexpr size_t TOKEN_MAX_BYTES = 64;  // a longer identity token marks a bad hello
 extern const char* const DEFAULT_NAME;  // the name of a player who sent none
 
@@ -24,9 +25,14 @@ struct Hello {
 std::string HelloMessage(const Hello& h);
 // Reads the fields after the kind byte; false when the hello was cut short.
 bool ReadHello(Rd& r, Hello& h);
-// A received name as shown to everyone: its first 48 bytes, control bytes as spaces, never empty.
+// A received name as shown to everyone: whole UTF-8 characters within 48 bytes, control
+// characters as spaces, and the default name when nothing but blanks is left.
 std::string CleanName(const std::string& raw);
-// An identity token that can go into the bans file: at most 64 printable ASCII bytes, no spaces.
+// A text from the host as the client shows it: whole UTF-8 characters within 200 bytes, control
+// characters as spaces.
+std::string CleanHostText(const std::string& raw);
+// An identity token that can go into the bans file and be banned: 1 to 64 printable ASCII bytes,
+// no spaces.
 bool TokenOk(const std::string& token);
 
 // The local player's state record.
@@ -48,9 +54,9 @@ std::string StateMessage();
 
 // Client-side readers, the reader just after the kind byte.
 int ReadWelcome(Rd& r);                 // the id as far as its bytes reach
-std::string ReadReject(Rd& r);          // empty when missing
+std::string ReadReject(Rd& r);          // empty when missing; cleaned as CleanHostText
 int ReadGiveItem(Rd& r);                // 0 when missing or outside 1..22: ignore it
 float ReadGiveEnergy(Rd& r);            // 0 when missing or not finite
-void ReadNotice(Rd& r, std::string& text, Color& color);
+void ReadNotice(Rd& r, std::string& text, Color& color);  // the text cleaned as CleanHostText
 int ReadPowers(Rd& r);                  // the low four bits; 0 when missing
 bool ReadTeleport(Rd& r, Vector3& pos);  // false unless all three coordinates are there

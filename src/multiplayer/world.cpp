@@ -10,12 +10,17 @@
 #include "core/items.h"
 #include "core/msgkind.h"
 #include "core/sim.h"
+#include "multiplayer/protocol.h"
 #include "net/transport.h"
 
 constexpr int FAST_BITS = 8;        // fasteners per part that the snapshot carries
 constexpr float FIRE_SIZE_MAX = 1.2f;
 constexpr float FIRE_SIZE_STEP = 200;
 constexpr float WIN_BANNER_S = 6;
+
+// The most items a host's world holds: clients' drops stop at the world's cap, and each tool
+// spot lays out one more. A snapshot listing more (or more fires than can burn) is no real world.
+static size_t ItemsMax() { return WORLD_ITEMS_MAX + bench.size(); }
 
 template <int N>
 static unsigned Bits(const bool (&on)[N]) {
@@ -42,8 +47,11 @@ std::string WorldMsg() {
   w.f32(pcT);
   w.str(pcErr);
   w.u8(won ? 1 : 0);
-  w.u16((unsigned)worldItems.size());
-  for (const WorldItem& it : worldItems) {
+  // A host that dropped more by hand shows its clients the first ones, which they still take.
+  size_t ni = std::min(worldItems.size(), ItemsMax());
+  w.u16((unsigned)ni);
+  for (size_t i = 0; i < ni; i++) {
+    const WorldItem& it = worldItems[i];
     w.u32((uint32_t)it.uid);
     w.u8(it.id);
     w.f32(it.pos.x);
@@ -90,13 +98,15 @@ void ReadWorld(Rd& r) {
   int state = r.u8();
   pc = state > PcState::Error ? PcState::Error : state;
   pcT = r.f32();
-  pcErr = r.str();
+  pcErr = CleanHostText(r.str());
   bool nowWon = r.u8() != 0;
   if (nowWon && !won) winBanner = WIN_BANNER_S;
   won = nowWon;
 
   std::vector<WorldItem> items;
   int ni = r.u16();
+  // Read as a cut snapshot: the tail below is not applied.
+  if ((size_t)ni > ItemsMax()) r.bad = true;
   for (int i = 0; i < ni && !r.bad; i++) {
     WorldItem it;
     it.uid = (int)r.u32();
@@ -111,6 +121,7 @@ void ReadWorld(Rd& r) {
   std::string board = r.str();
   std::vector<Fire> newFires;
   int nf = r.u8();
+  if (nf > FIRES_MAX) r.bad = true;
   for (int i = 0; i < nf && !r.bad; i++) {
     Fire f;
     f.pos.x = r.f32();

@@ -1,5 +1,6 @@
 // The internet probe's worker and its hand-over to the main thread: public address, router
 // discovery, the port mapping and its removal, CGNAT, and the published result.
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <thread>
@@ -50,13 +51,14 @@ static std::string DeleteArgs(int port) {
 }
 
 // The discovery answers' locations, each once. An answer counts only when its location's host is
-// the address it came from, so a stray answer cannot send the probe to another machine.
+// the address it came from, so a stray answer cannot send the probe to another machine. A device
+// that never stops answering cannot hold the probe past the deadline or grow the list past its cap.
 static std::vector<std::string> Discover(std::uint64_t gen) {
   std::vector<std::string> found;
   Socket s = SockOpenUdp();
   if (s == NO_SOCKET) return found;
-  SockRecvTimeout(s, SSDP_WAIT_MS);
-  for (int pass = 0; pass < 2 && found.empty() && Current(gen); pass++) {
+  std::uint64_t end = MonoMs() + SSDP_DEADLINE_MS;
+  for (int pass = 0; pass < 2 && found.empty() && Current(gen) && MonoMs() < end; pass++) {
     for (const char* target : SEARCH_TARGETS) {
       std::string msg = std::string("M-SEARCH * HTTP/1.1\r\n") + "HOST: 239.255.255.250:1900\r\n" +
                         "MAN: \"ssdp:discover\"\r\n" + "MX: 2\r\n" + "ST: " + target + "\r\n\r\n";
@@ -64,7 +66,11 @@ static std::vector<std::string> Discover(std::uint64_t gen) {
     }
     char buf[SSDP_DATAGRAM];
     std::string from;
-    for (;;) {
+    while (found.size() < SSDP_LOCATIONS_MAX) {
+      std::uint64_t now = MonoMs();
+      if (now >= end) break;
+      // Never 0: that would mean no time-out at all.
+      SockRecvTimeout(s, (int)std::min<std::uint64_t>(SSDP_WAIT_MS, end - now));
       int n = SockRecvFrom(s, buf, sizeof buf, from);
       if (n < 0 || !Current(gen)) break;
       std::string location = SsdpLocation(std::string(buf, (std::size_t)n));

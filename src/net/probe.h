@@ -30,8 +30,11 @@ constexpr int HTTP_DEADLINE_MS = 4000;  // one exchange, connect included
 constexpr int HTTP_CHUNK = 8192;
 constexpr std::size_t HTTP_REPLY_CAP = 1048575;
 constexpr int SSDP_WAIT_MS = 1500;
+// Discovery ends this long after its first search whatever keeps answering, with at most this
+// many locations to try.
+constexpr int SSDP_DEADLINE_MS = 2 * SSDP_WAIT_MS;
+constexpr std::size_t SSDP_LOCATIONS_MAX = 8;
 constexpr int SSDP_DATAGRAM = 2047;
-constexpr std::size_t PUBLIC_IP_MAX = 45;
 // At exit a worker still on the wire gets this long to notice it is cancelled and finish.
 constexpr int PROBE_EXIT_WAIT_MS = 5000;
 
@@ -62,14 +65,18 @@ std::string HttpRaw(const std::string& host, int port, const std::string& reques
 // One SOAP action at the router; the raw reply.
 std::string Soap(const UpnpRouter& router, const std::string& action, const std::string& args,
                  std::string* localIp);
+// False, touching nothing, for a URL without "://" or with CR or LF in it.
 bool ParseUrl(const std::string& url, std::string& host, int& port, std::string& path);
 std::string Tag(const std::string& xml, const std::string& name, std::size_t from);
 std::string Lower(const std::string& s);
-// The public address in the web service's reply, or empty when the body is not one.
+// Whether the text is a whole dotted IPv4 address.
+bool IsIpv4(const std::string& text);
+// The public address in the web service's reply, or empty when its body is not one IPv4 address.
 std::string PublicAddress(const std::string& reply);
 // The LOCATION header of a discovery answer, or empty.
 std::string SsdpLocation(const std::string& datagram);
-// The router's control endpoint from its device description, fetched from host:port.
+// The router's control endpoint from its device description, fetched from host:port: always that
+// host and port, with the control URL's path; a control URL holding CR or LF is passed over.
 bool FindWanService(const std::string& description, const std::string& host, int port, UpnpRouter& router);
 // Whether the router's WAN address (and its difference from the public one) shows CGNAT.
 bool BehindCgnat(const std::string& routerIp, const std::string& publicIp);

@@ -81,9 +81,13 @@ std::string Soap(const UpnpRouter& router, const std::string& action, const std:
   return HttpRaw(router.host, router.port, request, localIp);
 }
 
+// A line break inside a URL would end our request line early and start a header of the
+// device's choosing.
+static bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+
 bool ParseUrl(const std::string& url, std::string& host, int& port, std::string& path) {
   std::size_t scheme = url.find("://");
-  if (scheme == std::string::npos) return false;
+  if (scheme == std::string::npos || HasLineBreak(url)) return false;
   std::string rest = url.substr(scheme + 3);
   std::size_t slash = rest.find('/');
   std::string hostPort = rest.substr(0, slash);
@@ -113,13 +117,29 @@ std::string Tag(const std::string& xml, const std::string& name, std::size_t fro
   return xml.substr(gt + 1, close - gt - 1);
 }
 
+// Four decimal numbers 0..255 and three dots, nothing else; a leading zero is refused, since some
+// readers take it for octal.
+bool IsIpv4(const std::string& text) {
+  std::size_t at = 0;
+  for (int part = 0; part < 4; part++) {
+    if (part > 0 && (at >= text.size() || text[at++] != '.')) return false;
+    std::size_t start = at;
+    int value = 0;
+    while (at < text.size() && at - start < 3 && std::isdigit((unsigned char)text[at]))
+      value = value * 10 + (text[at++] - '0');
+    std::size_t digits = at - start;
+    if (digits == 0 || value > 255 || (digits > 1 && text[start] == '0')) return false;
+  }
+  return at == text.size();
+}
+
 std::string PublicAddress(const std::string& reply) {
   std::size_t head = reply.find("\r\n\r\n");
   if (head == std::string::npos) return {};
   std::string body = reply.substr(head + 4);
   while (!body.empty() && std::isspace((unsigned char)body.back())) body.pop_back();
-  if (body.size() > PUBLIC_IP_MAX || body.find('.') == std::string::npos) return {};
-  return body;
+  // Whatever else the service says is not shown as the address to give out.
+  return IsIpv4(body) ? body : std::string();
 }
 
 std::string SsdpLocation(const std::string& datagram) {
@@ -139,19 +159,16 @@ bool FindWanService(const std::string& description, const std::string& host, int
     std::size_t at = lower.find(key);
     if (at == std::string::npos) continue;
     std::string control = Tag(description, "controlURL", at);
-    if (control.empty()) continue;
+    if (control.empty() || HasLineBreak(control)) continue;
+    // The control requests go where the description came from: an absolute URL naming another
+    // machine or port must not turn the mapping (and what it tells the host) elsewhere, so only
+    // its path counts.
     router.host = host;
     router.port = port;
     if (control.rfind("http", 0) == 0) {
       std::string h, p;
       int n = 0;
-      if (ParseUrl(control, h, n, p)) {
-        router.host = h;
-        router.port = n;
-        router.path = p;
-      } else {
-        router.path = control;
-      }
+      router.path = ParseUrl(control, h, n, p) ? p : control;
     } else {
       router.path = control[0] == '/' ? control : "/" + control;
     }

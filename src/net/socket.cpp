@@ -53,8 +53,12 @@ bool SockNonBlocking(Socket s) {
   return ioctlsocket((RawSocket)s, FIONBIO, &on) == 0;
 }
 
-// Never SO_REUSEADDR here: on Windows it lets another program take over a port in use.
-static void ReuseAddress(Socket) {}
+// Never SO_REUSEADDR here: on Windows it lets another program take over a port in use. And ask
+// for the address alone, so that no program binding it with address reuse can share it.
+static void ClaimAddress(Socket s) {
+  BOOL on = TRUE;
+  setsockopt((RawSocket)s, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, (const char*)&on, sizeof on);
+}
 
 int SockConnectDone(Socket s) {
   fd_set w, x;
@@ -139,8 +143,9 @@ bool SockNonBlocking(Socket s) {
   return flags >= 0 && fcntl((RawSocket)s, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
-// Linux refuses to bind a port that old connections hold in TIME_WAIT unless asked.
-static void ReuseAddress(Socket s) {
+// Linux refuses to bind a port that old connections hold in TIME_WAIT unless asked; it never lets
+// another socket share a listening port this way.
+static void ClaimAddress(Socket s) {
   int on = 1;
   setsockopt((RawSocket)s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
 }
@@ -232,7 +237,7 @@ void SockNoDelay(Socket s) {
 }
 
 bool SockListen(Socket s, int port, int backlog) {
-  ReuseAddress(s);
+  ClaimAddress(s);  // before bind, where it counts
   sockaddr_in a = Address(INADDR_ANY, port);
   if (bind((RawSocket)s, (const sockaddr*)&a, sizeof a) != 0) return false;
   return listen((RawSocket)s, backlog) == 0;

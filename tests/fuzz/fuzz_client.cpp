@@ -7,13 +7,19 @@
 #include "multiplayer/protocol.h"
 #include "multiplayer/world.h"
 
+// A text the client shows: within its byte limit, no control character left.
+static void CheckShown(const std::string& text, size_t limit) {
+  FUZZ_CHECK(text.size() <= limit);
+  for (unsigned char c : text) FUZZ_CHECK(c >= 32 && c != 0x7F);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   std::string msg((const char*)data, size);
   Rd r(msg, 1);
   switch (data[0]) {
     case MsgKind::Welcome: FUZZ_CHECK(ReadWelcome(r) >= 0 && ReadWelcome(r) <= 65535); break;
-    case MsgKind::Reject: FUZZ_CHECK(ReadReject(r).size() < size); break;
+    case MsgKind::Reject: CheckShown(ReadReject(r), TEXT_MAX_BYTES); break;
     case MsgKind::Players: {
       netPlayers.clear();
       myId = 2;
@@ -22,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (const NetPlayer& np : netPlayers) {
         FUZZ_CHECK(np.id != myId);
         FUZZ_CHECK(std::count_if(netPlayers.begin(), netPlayers.end(), [&](const NetPlayer& o) { return o.id == np.id; }) == 1);
-        FUZZ_CHECK(np.name.size() <= NAME_MAX_BYTES);
+        CheckShown(np.name, NAME_MAX_BYTES);
         FUZZ_CHECK(np.skin >= 0 && np.skin <= 7);
         FUZZ_CHECK(np.held >= 0 && np.held < ITEM_COUNT);
         FUZZ_CHECK(Finite(np.pos) && Finite(np.drawPos) && std::isfinite(np.yaw));
@@ -32,15 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case MsgKind::World:
       FreshWorld();
       ReadWorld(r);
-      // A client shows what its host says: more items and fires than a host makes are no fault.
-      CheckWorld(65535, 255);
+      // Never more items or fires than a host's world can have.
+      CheckWorld(WORLD_ITEMS_MAX + bench.size(), FIRES_MAX);
       FUZZ_CHECK(pc >= PcState::Off && pc <= PcState::Error);
+      CheckShown(pcErr, TEXT_MAX_BYTES);
       break;
     case MsgKind::Notice: {
       std::string text;
       Color c{};
       ReadNotice(r, text, c);
-      FUZZ_CHECK(text.size() < size && c.a == 255);
+      CheckShown(text, TEXT_MAX_BYTES);
+      FUZZ_CHECK(c.a == 255);
       break;
     }
     case MsgKind::GiveItem: {

@@ -1,5 +1,6 @@
-// host_key.cfg as any bytes: the key is its first line within 127 bytes without the trailing line
-// ends and spaces, or the default, and a file that is there is never rewritten.
+// host_key.cfg as any bytes: the key is its first line (after a byte-order mark) within 127 bytes
+// without the trailing line ends and spaces, or the default, and a file that is there is never
+// rewritten.
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(key.find('\n') == std::string::npos && key.find('\0') == std::string::npos);
   char last = key.back();
   FUZZ_CHECK(last != '\r' && last != ' ');
-  // Anything but the default comes from the file's very first bytes.
-  if (key != DEFAULT_HOST_KEY) FUZZ_CHECK(file.compare(0, key.size(), key) == 0);
+  // Anything but the default comes from the file's very first bytes, after a byte-order mark.
+  size_t from = file.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+  if (key != DEFAULT_HOST_KEY) FUZZ_CHECK(file.compare(from, key.size(), key) == 0);
   return 0;
 }

@@ -12,6 +12,7 @@ static void CheckUrl(const std::string& url) {
   FUZZ_CHECK(!host.empty());
   FUZZ_CHECK(port >= 1 && port <= 65535);
   FUZZ_CHECK(!path.empty() && path[0] == '/');
+  FUZZ_CHECK((host + path).find_first_of("\r\n") == std::string::npos);
   // The port is the one written, never a wrapped one.
   size_t colon = url.find(':', url.find("://") + 3);
   size_t slash = url.find('/', url.find("://") + 3);
@@ -36,14 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckUrl(location);
 
   std::string ip = net::PublicAddress(s);
-  FUZZ_CHECK(ip.size() <= net::PUBLIC_IP_MAX);
-  FUZZ_CHECK(ip.empty() || ip.find('.') != std::string::npos);
+  FUZZ_CHECK(ip.empty() || (net::IsIpv4(ip) && ip.size() <= 15 && s.find(ip) != std::string::npos));
 
   net::UpnpRouter router;
   if (net::FindWanService(s, "10.0.0.1", 5000, router)) {
-    FUZZ_CHECK(!router.host.empty());
-    FUZZ_CHECK(router.port >= 1 && router.port <= 65535);
-    FUZZ_CHECK(!router.path.empty());
+    // Always the machine the description came from, and a path that cannot break a request line.
+    FUZZ_CHECK(router.host == "10.0.0.1" && router.port == 5000);
+    FUZZ_CHECK(!router.path.empty() && router.path.find_first_of("\r\n") == std::string::npos);
     FUZZ_CHECK(net::Lower(router.service).rfind("urn:", 0) == 0);
   }
   net::BehindCgnat(s.substr(0, cut), s.substr(cut));

@@ -118,7 +118,8 @@ struct StubHttp {
 };
 
 // Joins the discovery group on loopback, records each search and answers with the datagrams the
-// handler gives (from port 1900, as a router does).
+// handler gives (from port 1900, as a router does). With a stream, from the first search on it
+// also sends the searcher stream(n) every streamMs, n = 0, 1, 2, ..., until it stops.
 struct StubSsdp {
   int fd = -1;
   std::atomic<bool> stop{false};
@@ -126,6 +127,17 @@ struct StubSsdp {
   std::mutex mu;
   std::vector<std::string> searches;
   std::function<std::vector<std::string>(const std::string&)> handler;
+  std::function<std::string(int)> stream;  // under mu
+  bool streamFresh = false;                 // under mu: wait for a new search before streaming
+  int streamMs = 50;
+  std::atomic<int> streamed{0};
+
+  void SetStream(std::function<std::string(int)> s) {
+    std::lock_guard<std::mutex> lock(mu);
+    stream = std::move(s);
+    streamFresh = true;
+    streamed = 0;
+  }
 
   ~StubSsdp() {
     stop = true;
@@ -154,9 +166,24 @@ struct StubSsdp {
   }
   void Run() {
     char buf[4096];
+    sockaddr_in searcher{};
+    bool searched = false;
+    auto next = std::chrono::steady_clock::now();
     while (!stop) {
+      std::function<std::string(int)> streamNow;
+      {
+        std::lock_guard<std::mutex> lock(mu);
+        if (streamFresh) searched = false;
+        streamFresh = false;
+        streamNow = stream;
+      }
+      if (streamNow && searched && std::chrono::steady_clock::now() >= next) {
+        std::string answer = streamNow(streamed++);
+        sendto(fd, answer.data(), answer.size(), 0, (sockaddr*)&searcher, sizeof searcher);
+        next += std::chrono::milliseconds(streamMs);
+      }
       pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, 20) <= 0) continue;
+      if (poll(&p, 1, 10) <= 0) continue;
       sockaddr_in from{};
       socklen_t len = sizeof from;
       ssize_t n = recvfrom(fd, buf, sizeof buf, 0, (sockaddr*)&from, &len);
@@ -166,6 +193,9 @@ struct StubSsdp {
         std::lock_guard<std::mutex> lock(mu);
         searches.push_back(msg);
       }
+      if (!searched) next = std::chrono::steady_clock::now();
+      searched = true;
+      searcher = from;
       if (!handler) continue;
       for (const std::string& answer : handler(msg))
         sendto(fd, answer.data(), answer.size(), 0, (sockaddr*)&from, len);

@@ -49,7 +49,7 @@ const std::vector<std::string> TARGETS = {
 
 struct Service {
   const char* type;
-  const char* control;  // "{ctl}" stands for the second server's port
+  const char* control;  // "{ctl}" stands for the second server's port, "{router}" for the router's
 };
 
 struct RouterCase {
@@ -60,9 +60,9 @@ struct RouterCase {
   const char* add;      // the AddPortMapping answer: "ok", "500" or "200err"
   const char* wanIp;
   const char* publicIp;  // empty: the address service is down
-  // What the probe must make of it.
+  // What the probe must make of it (always on the router that answered: the second server, which
+  // an absolute control URL may name, is never asked).
   bool found;
-  bool onCtl;           // the control URL is on the second server
   const char* path;
   const char* service;
   bool open, cgnat;
@@ -80,41 +80,49 @@ const char* BY_HAND_HOST = "Откройте TCP-порт 27015 на роуте�
 
 const RouterCase CASES[] = {
     {"CapitalHeadersAndSlashedPath", "LOCATION", "127.0.0.1", {{IP1, "/ctl/IPConn"}}, "ok", "85.1.2.3",
-     "85.1.2.3", true, false, "/ctl/IPConn", IP1, true, false, OPEN, ""},
+     "85.1.2.3", true, "/ctl/IPConn", IP1, true, false, OPEN, ""},
     {"LowerHeaderAndPathWithoutSlash", "location", "127.0.0.1", {{IP2, "ctl/IP2"}}, "ok", "85.1.2.3", "85.1.2.3",
-     true, false, "/ctl/IP2", IP2, true, false, OPEN, ""},
-    {"AbsoluteControlUrl", "Location", "127.0.0.1", {{PPP1, "http://127.0.0.1:{ctl}/abs/ppp"}}, "ok",
-     "85.1.2.3", "85.1.2.3", true, true, "/abs/ppp", PPP1, true, false, OPEN, ""},
+     true, "/ctl/IP2", IP2, true, false, OPEN, ""},
+    {"OwnAbsoluteControlUrl", "Location", "127.0.0.1", {{PPP1, "http://127.0.0.1:{router}/abs/ppp"}}, "ok",
+     "85.1.2.3", "85.1.2.3", true, "/abs/ppp", PPP1, true, false, OPEN, ""},
+    {"AbsoluteControlUrlOnAnotherPortMapsOnTheRouter", "Location", "127.0.0.1",
+     {{PPP1, "http://127.0.0.1:{ctl}/abs/ppp"}}, "ok", "85.1.2.3", "85.1.2.3", true, "/abs/ppp", PPP1, true,
+     false, OPEN, ""},
+    {"AbsoluteControlUrlOnAnotherMachineMapsOnTheRouter", "Location", "127.0.0.1",
+     {{PPP1, "http://127.0.0.2:{router}/abs/ppp"}}, "ok", "85.1.2.3", "85.1.2.3", true, "/abs/ppp", PPP1, true,
+     false, OPEN, ""},
+    {"ControlUrlWithALineBreakIsPassedOver", "LOCATION", "127.0.0.1", {{IP1, "/ctl\r\nX-Evil: 1"}, {PPP1, "/ppp"}},
+     "ok", "85.1.2.3", "85.1.2.3", true, "/ppp", PPP1, true, false, OPEN, ""},
     {"IpServiceBeatsPppListedFirst", "LOCATION", "127.0.0.1", {{PPP1, "/ppp"}, {IP1, "/ip"}}, "ok", "85.1.2.3",
-     "85.1.2.3", true, false, "/ip", IP1, true, false, OPEN, ""},
+     "85.1.2.3", true, "/ip", IP1, true, false, OPEN, ""},
     {"ServiceWithoutControlUrlIsPassed", "LOCATION", "127.0.0.1", {{IP2, ""}, {IP1, "/ip"}}, "ok", "85.1.2.3",
-     "85.1.2.3", true, false, "/ip", IP1, true, false, OPEN, ""},
+     "85.1.2.3", true, "/ip", IP1, true, false, OPEN, ""},
     {"MappingRefusedWithErrorCode", "LOCATION", "127.0.0.1", {{IP1, "/ctl"}}, "500", "85.1.2.3", "85.1.2.3", true,
-     false, "/ctl", IP1, false, false, CLOSED, BY_HAND_LOCAL},
+     "/ctl", IP1, false, false, CLOSED, BY_HAND_LOCAL},
     {"MappingSaysOkButHoldsErrorCode", "LOCATION", "127.0.0.1", {{IP1, "/ctl"}}, "200err", "85.1.2.3",
-     "85.1.2.3", true, false, "/ctl", IP1, false, false, CLOSED, BY_HAND_LOCAL},
-    {"RouterOnTen", "LOCATION", "127.0.0.1", {{IP1, "/ctl"}}, "ok", "10.20.30.40", "10.20.30.40", true, false,
-     "/ctl", IP1, true, true, CGNAT, HINT},
+     "85.1.2.3", true, "/ctl", IP1, false, false, CLOSED, BY_HAND_LOCAL},
+    {"RouterOnTen", "LOCATION", "127.0.0.1", {{IP1, "/ctl"}}, "ok", "10.20.30.40", "10.20.30.40", true, "/ctl",
+     IP1, true, true, CGNAT, HINT},
     {"RouterOnSharedSpace", "LOCATION", "127.0.0.1", {{IP1, "/ctl"}}, "ok", "100.64.0.1", "100.64.0.1", true,
-     false, "/ctl", IP1, true, true, CGNAT, HINT},
-    {"RouterOn172_16", "LOCATION", "127.0.0.1", {{IP1, "/ctl"}}, "ok", "172.16.5.5", "172.16.5.5", true, false,
      "/ctl", IP1, true, true, CGNAT, HINT},
+    {"RouterOn172_16", "LOCATION", "127.0.0.1", {{IP1, "/ctl"}}, "ok", "172.16.5.5", "172.16.5.5", true, "/ctl",
+     IP1, true, true, CGNAT, HINT},
     {"RouterOn192_168", "LOCATION", "127.0.0.1", {{IP1, "/ctl"}}, "ok", "192.168.1.1", "192.168.1.1", true,
-     false, "/ctl", IP1, true, true, CGNAT, HINT},
-    {"PublicAddressDiffers", "LOCATION", "127.0.0.1", {{IP1, "/ctl"}}, "ok", "85.1.2.3", "85.1.2.4", true, false,
      "/ctl", IP1, true, true, CGNAT, HINT},
-    {"NoPublicAddressEvenWhenMapped", "LOCATION", "127.0.0.1", {{IP1, "/ctl"}}, "ok", "85.1.2.3", "", true, false,
-     "/ctl", IP1, true, false, NO_IP, ""},
-    {"NoAnswerAtAll", "", "127.0.0.1", {{IP1, "/ctl"}}, "ok", "85.1.2.3", "85.1.2.3", false, false, "", "", false,
-     false, CLOSED, BY_HAND_HOST},
-    {"LocationOnAnotherHost", "LOCATION", "127.0.0.2", {{IP1, "/ctl"}}, "ok", "85.1.2.3", "85.1.2.3", false,
-     false, "", "", false, false, CLOSED, BY_HAND_HOST},
+    {"PublicAddressDiffers", "LOCATION", "127.0.0.1", {{IP1, "/ctl"}}, "ok", "85.1.2.3", "85.1.2.4", true, "/ctl",
+     IP1, true, true, CGNAT, HINT},
+    {"NoPublicAddressEvenWhenMapped", "LOCATION", "127.0.0.1", {{IP1, "/ctl"}}, "ok", "85.1.2.3", "", true, "/ctl",
+     IP1, true, false, NO_IP, ""},
+    {"NoAnswerAtAll", "", "127.0.0.1", {{IP1, "/ctl"}}, "ok", "85.1.2.3", "85.1.2.3", false, "", "", false, false,
+     CLOSED, BY_HAND_HOST},
+    {"LocationOnAnotherHost", "LOCATION", "127.0.0.2", {{IP1, "/ctl"}}, "ok", "85.1.2.3", "85.1.2.3", false, "", "",
+     false, false, CLOSED, BY_HAND_HOST},
 };
 
 void PrintTo(const RouterCase& c, std::ostream* os) { *os << c.name; }
 
 // A stub address service, a stub router (discovery, description, control) and a second server
-// that an absolute control URL may point at.
+// that an absolute control URL may name and that must never be asked.
 struct ProbeTest : ::testing::Test {
   StubHttp ipService, router, ctl;
   StubSsdp ssdp;
@@ -157,8 +165,7 @@ struct ProbeTest : ::testing::Test {
                   "<deviceType>urn:schemas-upnp-org:device:InternetGatewayDevice:1</deviceType><serviceList>";
     for (const Service& s : services)
       description += std::string("<service><serviceType>") + s.type + "</serviceType><serviceId>id</serviceId>" +
-                     (*s.control ? "<controlURL>" + Replace(s.control, "{ctl}", std::to_string(ctl.port)) +
-                                       "</controlURL>"
+                     (*s.control ? "<controlURL>" + ControlUrl(s.control) + "</controlURL>"
                                  : std::string("<controlURL></controlURL>")) +
                      "</service>";
     description += "</serviceList></device></root>";
@@ -166,6 +173,10 @@ struct ProbeTest : ::testing::Test {
     if (!header.empty())
       answers.push_back("HTTP/1.1 200 OK\r\nCACHE-CONTROL: max-age=120\r\nST: upnp:rootdevice\r\n" + header +
                         ":  \thttp://" + host + ":" + std::to_string(router.port) + descPath + "\r\nSERVER: x\r\n\r\n");
+  }
+
+  std::string ControlUrl(const std::string& url) {
+    return Replace(Replace(url, "{ctl}", std::to_string(ctl.port)), "{router}", std::to_string(router.port));
   }
 
   int Hold(const std::string& req) {
@@ -281,9 +292,10 @@ TEST_P(RouterTable, PublishesTheRecordAndStatusLines) {
   }
   ASSERT_FALSE(onRouter.empty());
   EXPECT_EQ(onRouter[0], "GET /RootDesc.xml HTTP/1.0\r\nHost: 127.0.0.1:" + std::to_string(router.port) + "\r\n\r\n");
-  StubHttp& control = c.onCtl ? ctl : router;
+  EXPECT_TRUE(ctl.Requests().empty()) << "a port the description names is never asked";
+  StubHttp& control = router;
   std::vector<std::string> soap = control.Requests();
-  if (!c.onCtl) soap.erase(soap.begin());
+  soap.erase(soap.begin());
   ASSERT_EQ(soap.size(), 3u);
   EXPECT_EQ(soap[0], SoapRequest(c.path, control.port, c.service, "GetExternalIPAddress", ""));
   EXPECT_EQ(soap[1], SoapRequest(c.path, control.port, c.service, "AddPortMapping", AddArgs("127.0.0.1")));
@@ -364,6 +376,42 @@ TEST_F(ProbeTest, HostingAgainRightAwayGetsOnlyItsOwnResult) {
   EXPECT_EQ(net::GetInternetInfo().externalIp, "203.0.113.2");
   EXPECT_EQ(Actions(router, "AddPortMapping"), 1);
   EXPECT_EQ(ssdp.Searches().size(), 4u);
+}
+
+// A device that answers discovery every 50 ms, without end, ends neither the probe's discovery
+// nor its list: discovery stops at its deadline (or with eight locations) and the probe finishes.
+TEST_F(ProbeTest, AStreamOfDiscoveryAnswersEndsAtTheDeadline) {
+  struct Row {
+    const char* what;
+    bool distinct;     // each answer names a new location, else always the router's description
+    int fetched;       // descriptions the probe asked for
+    bool open;
+  } rows[] = {
+      {"a new location every time", true, 8, false},
+      {"the router's location over and over", false, 1, true},
+  };
+  ASSERT_TRUE(ipService.Start(80));
+  answers.clear();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::string base = "http://127.0.0.1:" + std::to_string(router.port);
+    std::string own = descPath;
+    ssdp.SetStream([distinct = r.distinct, base, own](int n) {
+      std::string path = distinct ? "/desc" + std::to_string(n) + ".xml" : own;
+      return "HTTP/1.1 200 OK\r\nST: upnp:rootdevice\r\nLOCATION: " + base + path + "\r\n\r\n";
+    });
+    int before = router.CountHaving("GET /");
+    std::size_t searches = ssdp.Searches().size();
+    net::StartInternet(PORT);
+    net::InternetInfo got = WaitDone();
+    ASSERT_EQ(got.state, (int)net::ProbeState::Done) << "still checking while the answers go on";
+    EXPECT_EQ(got.portOpen, r.open);
+    EXPECT_EQ(router.CountHaving("GET /") - before, r.fetched);
+    EXPECT_EQ(ssdp.Searches().size() - searches, 4u) << "one pass: it was answered";
+    net::StopInternet();
+    ASSERT_TRUE(net::EndInternet(12000));
+    ssdp.SetStream(nullptr);
+  }
 }
 
 // A router that answers a byte at a time holds the window no longer than the exchange's deadline.

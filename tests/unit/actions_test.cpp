@@ -196,6 +196,11 @@ TEST_F(ActionsTest, DropAcceptsItemsOneToTwentyTwo) {
 
 TEST_F(ActionsTest, AClientsDropStaysInTheRoomAndIsBounded) {
   netMode = NetMode::Host;
+  NetPlayer carrier;
+  carrier.id = 3;
+  carrier.joined = true;
+  carrier.heldParts = {SideCover};
+  netPlayers.push_back(carrier);
   Apply(DropRecord(SideCover, {100, -5, -100}), 3);
   const WorldItem& it = worldItems.back();
   EXPECT_FLOAT_EQ(it.pos.x, 30 - 7.8f);

@@ -125,7 +125,8 @@ TEST_F(HostTest, AdmissionChecksInTheirOrder) {
     {"banned token from any address", hello, "10.1.1.1", {byToken}, 0, BANNED},
     {"banned address with any token", HelloMessage(otherToken), "10.0.0.9", {byIp}, 0, BANNED},
     {"loopback matched by token only", HelloMessage(otherToken), "127.0.0.1", {loopIp}, 0, ""},
-    {"an empty token matches no ban", HelloMessage(noToken), "10.0.0.8", {blank}, 0, ""},
+    {"an empty token", HelloMessage(noToken), "10.0.0.8", {}, 0, VERSION},
+    {"an empty token, with a ban of an empty token", HelloMessage(noToken), "10.0.0.8", {blank}, 0, VERSION},
     {"banned with a wrong password", HelloMessage(wrongPw), "10.0.0.9", {byToken}, 0, BANNED},
     {"wrong password on a full server", HelloMessage(wrongPw), "10.0.0.9", {}, 11, PASSWORD},
     {"eleven clients in", hello, "10.0.0.9", {}, 11, FULL},
@@ -263,13 +264,19 @@ TEST_F(HostTest, ClientActionsChangeTheWorldAndPartsStayInIt) {
   ASSERT_GE(got.size(), 2u);
   EXPECT_EQ(got[0], GiveItemMessage(SideCover));
   EXPECT_EQ(FindPlayer(2)->heldParts, std::vector<int>{SideCover});
-  // Installed again: no longer carried. Out once more, then dropped: not carried either.
+  // Installed again: no longer carried. Out once more, refused when another went in meanwhile
+  // (the part goes back, so it is carried again), then dropped: not carried either.
   Wr in = ActionOf(ActionKind::Install);
   in.u8(0);
   Data(2, ActionMessage(in));
   EXPECT_TRUE(comps[0].installed);
   EXPECT_TRUE(FindPlayer(2)->heldParts.empty());
-  Data(2, ActionMessage(in));  // refused: the part goes back, so it is carried again
+  Data(2, ActionMessage(rm));
+  EXPECT_EQ(FindPlayer(2)->heldParts, std::vector<int>{SideCover});
+  comps[0].installed = true;
+  Sent(2);
+  Data(2, ActionMessage(in));
+  EXPECT_EQ(Sent(2).front(), GiveItemMessage(SideCover));
   EXPECT_EQ(FindPlayer(2)->heldParts, std::vector<int>{SideCover});
   Wr drop = ActionOf(ActionKind::Drop);
   drop.u8(SideCover);

@@ -1,9 +1,13 @@
-// settings.cfg, player.cfg, host_key.cfg and bans.cfg as a damaged disk or a careless hand leaves them: cut short,
-// binary, enormous, a directory in the file's place, unreadable or unwritable, no final line
-// feed. Each read keeps or sets the documented values and returns; bans.cfg never loses a ban.
+// settings.cfg, player.cfg, host_key.cfg and bans.cfg as a damaged disk, a crash or a careless hand
+// leaves them: cut short, binary, enormous, a directory in the file's place, unreadable or
+// unwritable, no final line feed, a byte-order mark first, a save killed halfway. Each read keeps
+// or sets the documented values and returns; bans.cfg never loses a ban, nor a save the old file.
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 #endif
 #include <cstdio>
@@ -15,6 +19,7 @@
 #include "core/settings.h"
 #include "multiplayer/driver.h"
 #include "multiplayer/hostjoin.h"
+#include "multiplayer/protocol.h"
 #include "tempdir.h"
 
 namespace {
@@ -292,5 +297,129 @@ TEST_F(Malformed, HostKeyFileWithoutPermission) {
   AsNobody nobody(dir);
   if (!nobody.ok) GTEST_SKIP() << "running as root and cannot act as the user nobody";
   EXPECT_EQ(LoadHostKey(), "4821");
+#endif
+}
+
+// What several Windows editors write first: every reader skips it, once, at the very start.
+TEST_F(Malformed, AByteOrderMarkFirstIsSkippedByEveryReader) {
+  const std::string BOM = "\xEF\xBB\xBF";
+  struct Row {
+    const char* what;
+    const char* file;
+    std::string bytes;
+    std::function<void()> check;
+  } rows[] = {
+      {"settings", "settings.cfg", BOM + "fov 90\nsens 0.7\n",
+       [] {
+         EXPECT_FLOAT_EQ(gSet.fov, 90);
+         EXPECT_FLOAT_EQ(gSet.sens, 0.7f);
+       }},
+      {"settings, two marks", "settings.cfg", BOM + BOM + "fov 90\nsens 0.7\n",
+       [] {
+         EXPECT_FLOAT_EQ(gSet.fov, 75);  // the second is text: a key of ours it is not
+         EXPECT_FLOAT_EQ(gSet.sens, 0.7f);
+       }},
+      {"settings, a cut mark", "settings.cfg", "\xEF\xBB" "fov 90\n", [] { EXPECT_FLOAT_EQ(gSet.fov, 75); }},
+      {"profile", "player.cfg", BOM + "5\nАня\n10.0.0.5\nabcdef0123456789\n",
+       [] {
+         EXPECT_EQ(gSkin, 5);
+         EXPECT_EQ(gName, "Аня");
+         EXPECT_EQ(gToken, "abcdef0123456789");
+       }},
+      {"profile, a mark alone", "player.cfg", BOM,
+       [] {
+         EXPECT_EQ(gSkin, 0);
+         EXPECT_EQ(gName, "Прежний");
+       }},
+      {"host key", "host_key.cfg", BOM + "1234\r\n", [] { EXPECT_EQ(LoadHostKey(), "1234"); }},
+      {"host key, a mark alone", "host_key.cfg", BOM + "\n", [] { EXPECT_EQ(LoadHostKey(), DEFAULT_HOST_KEY); }},
+      {"host key, a mark further on", "host_key.cfg", "12" + BOM + "34\n",
+       [] { EXPECT_EQ(LoadHostKey(), "12" + std::string("\xEF\xBB\xBF") + "34"); }},
+      {"bans", "bans.cfg", BOM + "A1b2C3d4E5f6G7h8\t10.0.0.7\tПетя\n",
+       [] {
+         ASSERT_EQ(bans.size(), 1u);
+         EXPECT_EQ(bans[0].token, "A1b2C3d4E5f6G7h8");
+         // The banned player whose token stands first stays out, from any address.
+         Hello h;
+         h.token = "A1b2C3d4E5f6G7h8";
+         EXPECT_EQ(AdmissionRefusal(h, true, "10.9.9.9"), "Вы забанены на этом сервере");
+       }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::filesystem::remove_all(r.file);
+    Put(r.file, r.bytes);
+    Defaults();
+    LoadSettings();
+    LoadProfile();
+    LoadBans();
+    r.check();
+  }
+  bans.clear();
+}
+
+// A save killed at its write, or whose write fails, leaves the file as it was: the player keeps
+// its name and token (its identity on every server), the settings and the bans.
+TEST_F(Malformed, ASaveKilledHalfwayLeavesTheOldFileWhole) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX processes and file size limits";
+#else
+  struct Row {
+    const char* file;
+    std::string old;
+    std::function<void()> save;
+  } rows[] = {
+      {"player.cfg", "4\nКот\n10.0.0.9\nabcdef0123456789abcdef01\n",
+       [] {
+         gName = "Новое имя";
+         SaveProfile();
+       }},
+      {"settings.cfg", "sens 0.9\nfov 100\nshadows 0\n", [] { SaveSettings(); }},
+      {"bans.cfg", "OLDTOKEN00000000\t10.0.0.2\tСтарый\nOLDTOKEN00000001\t\tЕщё\n",
+       [] {
+         bans.push_back({"NEWTOKEN00000000", "10.0.0.99", "Новый"});
+         SaveBans();
+       }},
+  };
+  for (const Row& r : rows) {
+    for (bool dies : {true, false}) {
+      SCOPED_TRACE(std::string(r.file) + (dies ? ": killed" : ": the write fails"));
+      Put(r.file, r.old);
+      Defaults();
+      LoadBans();
+      std::fflush(nullptr);
+      pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        // Past 16 bytes a write gets SIGXFSZ, which kills, or when ignored fails with EFBIG.
+        rlimit size{16, 16}, core{0, 0};
+        setrlimit(RLIMIT_CORE, &core);
+        setrlimit(RLIMIT_FSIZE, &size);
+        std::signal(SIGXFSZ, dies ? SIG_DFL : SIG_IGN);
+        r.save();
+        _exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      if (dies) {
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "it died inside the write";
+      } else {
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_FALSE(std::filesystem::exists(std::string(r.file) + ".tmp")) << "a failed save cleans up";
+      }
+      EXPECT_EQ(Read(r.file), r.old);
+    }
+  }
+  // The next start reads the old profile: same name, same token.
+  Defaults();
+  LoadProfile();
+  EXPECT_EQ(gName, "Кот");
+  EXPECT_EQ(gToken, "abcdef0123456789abcdef01");
+  // And a save that may finish replaces the file.
+  gName = "Новое имя";
+  SaveProfile();
+  EXPECT_EQ(Read("player.cfg"), "4\nНовое имя\n10.0.0.9\nabcdef0123456789abcdef01\n");
+  EXPECT_FALSE(std::filesystem::exists("player.cfg.tmp"));
+  bans.clear();
 #endif
 }

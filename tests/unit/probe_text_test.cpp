@@ -21,6 +21,10 @@ TEST(ProbeText, ParseUrl) {
       {"http://10.0.0.1:0/x", false, "10.0.0.1", 0, "/x"},
       {"http://10.0.0.1:abc/x", false, "10.0.0.1", 0, "/x"},
       {"http://10.0.0.1:70000/x", false, "10.0.0.1", 70000, "/x"},  // would wrap to another port
+      // A line break would end the request line that carries the path.
+      {"http://10.0.0.1/a\r\nX-Evil: 1", false, "", -1, ""},
+      {"http://10.0.0.1/a\nb", false, "", -1, ""},
+      {"http://10.0.0.1\r:80/", false, "", -1, ""},
   };
   for (const Row& r : rows) {
     std::string host, path;
@@ -71,11 +75,27 @@ TEST(ProbeText, PublicAddress) {
   } rows[] = {
       {head + "85.1.2.3\r\n", "85.1.2.3"},
       {head + "85.1.2.3 \t\n", "85.1.2.3"},
+      {head + "0.0.0.0", "0.0.0.0"},
+      {head + "255.255.255.255", "255.255.255.255"},
       {head + "no address here", ""},
-      {head + std::string(44, '1') + ".", std::string(44, '1') + "."},  // 45 characters
-      {head + std::string(45, '1') + ".", ""},                         // 46
-      {head + std::string(45, '1') + ".\r\n", ""},
-      {"85.1.2.3", ""},                     // no head
+      // Only a whole IPv4 address counts: anything else with a dot in it is not shown.
+      {head + "Ваш адрес: 85.1.2.3", ""},
+      {head + "<html>85.1.2.3</html>", ""},
+      {head + "85.1.2.3\r\nX", ""},
+      {head + " 85.1.2.3", ""},
+      {head + "85.1.2", ""},
+      {head + "85.1.2.3.4", ""},
+      {head + "85.1.2.", ""},
+      {head + ".1.2.3", ""},
+      {head + "85..2.3", ""},
+      {head + "256.1.2.3", ""},
+      {head + "85.1.2.1000", ""},
+      {head + "085.1.2.3", ""},
+      {head + "85.1.2.3a", ""},
+      {head + "+85.1.2.3", ""},
+      {head + "2001:db8::1", ""},
+      {head + std::string(44, '1') + ".", ""},
+      {"85.1.2.3", ""},                                  // no head
       {"HTTP/1.1 500 Oops\r\n\r\n1.2.3.4", "1.2.3.4"},  // the status line plays no part
       {"", ""},
   };
@@ -108,8 +128,23 @@ TEST(ProbeText, FindWanService) {
        "urn:schemas-upnp-org:service:WANIPConnection:1"},
       {desc(svc("urn:schemas-upnp-org:service:WANIPConnection:1", "ctl/IP")), true, "10.0.0.1", 5000, "/ctl/IP",
        "urn:schemas-upnp-org:service:WANIPConnection:1"},
-      {desc(svc("urn:schemas-upnp-org:service:WANPPPConnection:1", "http://10.0.0.2:6000/p")), true, "10.0.0.2",
-       6000, "/p", "urn:schemas-upnp-org:service:WANPPPConnection:1"},
+      // An absolute control URL counts for its path only: its own host and port, another machine or
+      // another port of the same one all go to the machine that gave the description.
+      {desc(svc("urn:schemas-upnp-org:service:WANPPPConnection:1", "http://10.0.0.1:5000/own")), true,
+       "10.0.0.1", 5000, "/own", "urn:schemas-upnp-org:service:WANPPPConnection:1"},
+      {desc(svc("urn:schemas-upnp-org:service:WANPPPConnection:1", "http://10.0.0.2:6000/p")), true, "10.0.0.1",
+       5000, "/p", "urn:schemas-upnp-org:service:WANPPPConnection:1"},
+      {desc(svc("urn:schemas-upnp-org:service:WANPPPConnection:1", "http://10.0.0.1:6000/p")), true, "10.0.0.1",
+       5000, "/p", "urn:schemas-upnp-org:service:WANPPPConnection:1"},
+      {desc(svc("urn:schemas-upnp-org:service:WANPPPConnection:1", "http://10.0.0.2/")), true, "10.0.0.1",
+       5000, "/", "urn:schemas-upnp-org:service:WANPPPConnection:1"},
+      // A control URL with a line break is passed over like an empty one.
+      {desc(svc("urn:schemas-upnp-org:service:WANIPConnection:1", "/ctl\r\nX-Evil: 1") +
+            svc("urn:schemas-upnp-org:service:WANPPPConnection:1", "/ppp")),
+       true, "10.0.0.1", 5000, "/ppp", "urn:schemas-upnp-org:service:WANPPPConnection:1"},
+      {desc(svc("urn:schemas-upnp-org:service:WANIPConnection:1", "http://10.0.0.1:5000/a\nb")), false, "", 0,
+       "", ""},
+      {desc(svc("urn:schemas-upnp-org:service:WANIPConnection:1", "http\r//odd")), false, "", 0, "", ""},
       {desc(svc("urn:schemas-upnp-org:service:WANPPPConnection:1", "http//odd")), true, "10.0.0.1", 5000,
        "http//odd", "urn:schemas-upnp-org:service:WANPPPConnection:1"},
       {desc(svc("urn:schemas-upnp-org:service:WANPPPConnection:1", "/ppp") +

@@ -107,6 +107,35 @@ TEST(Protocol, SmallMessagesCutAtEveryByte) {
   EXPECT_EQ(ReadReject(rj), "Неверный пароль сервера");
 }
 
+// A notice or refusal reaches the toasts and the join form as whole letters within 200 bytes.
+TEST(Protocol, TextsFromTheHostAreCut) {
+  std::string ya150;
+  for (int i = 0; i < 150; i++) ya150 += "Я";
+  struct Row {
+    const char* what;
+    std::string sent, kept;
+  } rows[] = {
+      {"short", "Неверный пароль сервера", "Неверный пароль сервера"},
+      {"60,000 bytes", std::string(60000, 'x'), std::string(200, 'x')},
+      {"exactly 200", std::string(200, 'y'), std::string(200, 'y')},
+      {"a letter over the cut", "a" + ya150, "a" + ya150.substr(0, 198)},
+      {"control characters", "a\nb\rc\x7F" "d\xC2\x85" "e", "a b c d e"},
+      {"broken bytes", "ok\xFF\xD0", "ok"},
+  };
+  for (const Row& r : rows) {
+    std::string notice = Body(NoticeMessage(r.sent, Color{1, 2, 3, 255}), 1 << 20);
+    Rd rn(notice);
+    std::string text;
+    Color col{};
+    ReadNotice(rn, text, col);
+    EXPECT_EQ(text, r.kept) << r.what;
+    EXPECT_TRUE(col.r == 1 && col.g == 2 && col.b == 3) << r.what << ": the colour after a long text";
+    std::string reject = Body(RejectMessage(r.sent), 1 << 20);
+    Rd rr(reject);
+    EXPECT_EQ(ReadReject(rr), r.kept) << r.what;
+  }
+}
+
 TEST(Protocol, GiveItemAndPowersBounds) {
   struct { int item, read; } items[] = {{0, 0}, {1, 1}, {22, 22}, {23, 0}, {255, 0}};
   for (auto& c : items) {
@@ -143,13 +172,55 @@ TEST(Protocol, HelloCutAnywhereIsBad) {
   EXPECT_EQ(got.token, "ABCDEFGHIJKLMNOP");
 }
 
-TEST(Protocol, NamesAndTokensTheHostAccepts) {
-  EXPECT_EQ(CleanName(""), "Зуббик");
-  EXPECT_EQ(CleanName(std::string(60, 'a')), std::string(48, 'a'));
-  EXPECT_EQ(CleanName("a\tb\nc\rd\x1F" "e\x7F"), "a b c d e\x7F");
-  // A cut inside a two-byte letter keeps the bytes as they are.
-  EXPECT_EQ(CleanName(std::string(47, 'a') + "Я").size(), 48u);
-  EXPECT_TRUE(TokenOk(""));
+TEST(Protocol, NamesAtEveryCutAndControl) {
+  const std::string a47(47, 'a'), a46(46, 'a'), a45(45, 'a'), a44(44, 'a');
+  const std::string YA = "Я", EURO = "\xE2\x82\xAC", SMILE = "\xF0\x9F\x98\x80";
+  std::string ya23;
+  for (int i = 0; i < 23; i++) ya23 += YA;
+  struct Row {
+    const char* what;
+    std::string raw, name;
+  } rows[] = {
+      {"empty", "", "Зуббик"},
+      {"only spaces", "   ", "Зуббик"},
+      {"only controls", "\t\n\x7F\xC2\x85", "Зуббик"},
+      {"only broken bytes", "\xFF\xC0\xAF", "Зуббик"},
+      {"blanks around a name stay", " Лис ", " Лис "},
+      {"60 bytes", std::string(60, 'a'), std::string(48, 'a')},
+      // The 48 bytes end after the last whole letter that fits, whatever its length.
+      {"two-byte letter on bytes 48-49", a47 + YA, a47},
+      {"two-byte letter on bytes 47-48", a46 + YA, a46 + YA},
+      {"a 49-byte name of letters", "a" + ya23 + YA, "a" + ya23},
+      {"three-byte letter past the cut", a46 + EURO, a46},
+      {"three-byte letter ending at 48", a45 + EURO, a45 + EURO},
+      {"four-byte letter past the cut", a45 + SMILE, a45},
+      {"four-byte letter ending at 48", a44 + SMILE, a44 + SMILE},
+      // Control characters of every kind become spaces, and count as one byte.
+      {"C0 controls", "a\tb\nc\rd\x1F" "e", "a b c d e"},
+      {"DEL", "Лис\x7F", "Лис "},
+      {"C1 controls", "x\xC2\x80y\xC2\x9Fz", "x y z"},
+      {"a C1 control shrinks to one byte", "\xC2\x85" + a47, " " + a47},
+      {"U+00A0 is no control", "x\xC2\xA0y", "x\xC2\xA0y"},
+      // Bytes that are no whole character are dropped.
+      {"a byte that is never UTF-8", "a\xFF" "b", "ab"},
+      {"a lone lead byte at the end", "ab\xD0", "ab"},
+      {"a stray continuation byte", "\x80" "abc", "abc"},
+      {"a cut three-byte letter", "\xE2\x82" "b", "b"},
+      {"overlong", "a\xE0\x80\xAF" "b", "ab"},
+      {"a surrogate", "a\xED\xA0\x80" "b", "ab"},
+      {"past U+10FFFF", "a\xF4\x90\x80\x80" "b", "ab"},
+      {"dropped bytes leave room", std::string(10, '\xFF') + std::string(48, 'b'), std::string(48, 'b')},
+  };
+  for (const Row& r : rows) {
+    std::string got = CleanName(r.raw);
+    EXPECT_EQ(got, r.name) << r.what;
+    EXPECT_LE(got.size(), NAME_MAX_BYTES) << r.what;
+  }
+}
+
+TEST(Protocol, TokensTheHostAccepts) {
+  EXPECT_FALSE(TokenOk(""));
+  EXPECT_TRUE(TokenOk("a"));
   EXPECT_TRUE(TokenOk(std::string(64, '~')));
   EXPECT_FALSE(TokenOk(std::string(65, 'a')));
   EXPECT_FALSE(TokenOk("abc def"));

@@ -57,20 +57,30 @@ TEST_F(Files, SettingsAreClampedAndBooleansAreNonZero) {
   EXPECT_TRUE(gSet.invertY);
 }
 
-TEST_F(Files, AValueThatIsNotANumberEndsTheReading) {
-  struct Case { const char* text; float fov; float sens; bool headBob; } cases[] = {
-    {"fov 90\nsens abc\nheadBob 0\n", 90, 0.4f, true},
+// A line that is no key and number (a hand's slip, a value that is not finite) is skipped, and
+// the lines after it still count.
+TEST_F(Files, ABadLineIsSkippedAndTheReadingGoesOn) {
+  struct Case { std::string text; float fov; float sens; bool headBob; } cases[] = {
+    {"fov 90\nsens abc\nheadBob 0\n", 90, 0.4f, false},
     {"fov 90\nunknown 5\nheadBob 0\n", 90, 0.4f, false},  // an unknown key is skipped
     {"fov 90\r\nsens 0.7\r\nheadBob 0\r\n", 90, 0.7f, false},
-    {"fov 90\nsens nan\nheadBob 0\n", 90, 0.4f, true},  // not finite: ends like a non-number
+    {"fov 90\nsens nan\nheadBob 0\n", 90, 0.4f, false},  // not finite: a bad line
+    {"fov 90\nsens inf\nheadBob 0\n", 90, 0.4f, false},
+    {"fov 1e50\nheadBob 0\n", 75, 0.4f, false},  // too big for a float
     {"FOV 100\nheadBob 0\n", 75, 0.4f, false},  // keys are case-sensitive
-    {"fov 90\r\nsens x\r\nheadBob 0\r\n", 90, 0.4f, true},  // CR LF: a non-number still ends it
-    {"\r\n\r\nfov\r\n95\r\n", 95, 0.4f, true},  // any whitespace separates, blank lines too
+    {"fov 90\r\nsens x\r\nheadBob 0\r\n", 90, 0.4f, false},
+    {"headBob\nfov 95\n", 95, 0.4f, true},  // a key without a value
+    {"\r\n\r\nfov\r\n95\r\n", 75, 0.4f, true},  // a key and its value on two lines are two bad lines
+    {"sens 0,5\nfov 90\n", 90, 0.5f, true},  // a decimal comma reads as a point
+    {"sens 0,5\r\nheadBob 0,0\r\n", 75, 0.5f, false},
+    {"sens 0,5 0,7\n", 75, 0.5f, true},
+    {"sens 0,7,5\n", 75, 0.7f, true},  // the number ends where a second point would be
     {"fov +80\nsens -1\nheadBob 0", 80, 0.05f, false},  // signs; no line end after the last value
-    {"fov 90abc 0.7\n", 90, 0.4f, true},  // the number's digits end the value; "abc" is the next key
+    {"fov 90abc 0.7\n", 90, 0.4f, true},  // the number's digits end the value, the rest of the line is left
+    {"fov\t100\n  sens   0.6  \n", 100, 0.6f, true},  // blanks and tabs around the key and value
+    {std::string(64, 'k') + " 1\nfov 90\n", 90, 0.4f, true},  // a key longer than 63 characters
     {"", 75, 0.4f, true},  // an empty file
     {" \n\t\r\n", 75, 0.4f, true},  // only whitespace
-    {"fov 1e50\nheadBob 0\n", 75, 0.4f, true},  // too big for a float: ends like a non-number
   };
   for (const Case& c : cases) {
     gSet = GameSettings{};
@@ -92,8 +102,7 @@ TEST_F(Files, ABinaryFileLeavesTheDefaults) {
   EXPECT_FLOAT_EQ(gSet.sens, 0.4f);
   EXPECT_FLOAT_EQ(gSet.bright, 1.0f);
   EXPECT_TRUE(gSet.niceGfx);
-  // Keys that a binary file cannot hit keep their defaults whatever it holds; a key 64 characters
-  // long is read as 63 and its last character as the value, which ends the reading.
+  // A key glued to another is no key of ours.
   Write("settings.cfg", std::string(63, 'k') + "fov 90\n");
   LoadSettings();
   EXPECT_FLOAT_EQ(gSet.fov, 75);

@@ -43,6 +43,7 @@ class WorldTest : public RulesTest {
     fires = {{{1, 0, 1}, 1.3f}, {{2, 0, 2}, 0.3f}};
     extOnWall[6] = false;
   }
+  std::string Listing(size_t items, size_t fireCount);
   void Read(const std::string& msg) {
     Rd r(msg);
     r.pos = 7;  // the reader finds the part count itself
@@ -187,9 +188,116 @@ TEST_F(WorldTest, ProgressBannerAndBoardChangeOnlyOnChange) {
   EXPECT_EQ(winBanner, 2);
 }
 
-TEST_F(WorldTest, TooLargeForOneFrameIsSkipped) {
-  worldItems.assign(62000, WorldItem{1, Brush, {0, 0, 0}});
-  EXPECT_TRUE(WorldMsg().empty());
-  worldItems.resize(1000);
-  EXPECT_FALSE(WorldMsg().empty());
+// The most items a host's world holds: the cap on clients' drops and one more at each tool spot.
+static size_t ItemsMax() { return WORLD_ITEMS_MAX + bench.size(); }
+
+// A host snapshot listing `items` world items and `fireCount` fires, however many a host can have.
+std::string WorldTest::Listing(size_t items, size_t fireCount) {
+  worldItems.clear();
+  fires.clear();
+  pcErr.clear();
+  std::string msg = WorldMsg();
+  size_t at = ItemsAt() - 2;  // the item count
+  std::string tail = msg.substr(at + 2);
+  Wr w;
+  w.u16((unsigned)items);
+  for (size_t i = 0; i < items; i++) {
+    w.u32((uint32_t)(100 + i));
+    w.u8(Brush);
+    w.f32(1);
+    w.f32(0.5f);
+    w.f32(2);
+  }
+  size_t fireAt = 4 + 2 + boardText.size();  // desk and cup words, then the board
+  w.buf += tail.substr(0, fireAt);
+  w.u8((unsigned)fireCount);
+  for (size_t i = 0; i < fireCount; i++) {
+    w.f32((float)i);
+    w.f32(0);
+    w.f32(1);
+    w.u8(100);
+  }
+  w.buf += tail.substr(fireAt + 1);
+  return msg.substr(0, at) + w.buf;
+}
+
+// A snapshot listing more items than a host's world holds, or more fires than can burn, is
+// read as a cut one: its parts and computer state apply, the tail keeps what the client had.
+TEST_F(WorldTest, SnapshotsPastWhatAHostCanHaveAreCutThere) {
+  ASSERT_EQ(bench.size(), 104u);
+  struct Row {
+    const char* what;
+    size_t items, fires;
+    bool applied;
+  } rows[] = {
+      {"no items, no fires", 0, 0, true},
+      {"as many items as a host holds", ItemsMax(), 0, true},
+      {"one item more", ItemsMax() + 1, 0, false},
+      {"60,000 items", 60000, 0, false},
+      {"eight fires", 3, FIRES_MAX, true},
+      {"nine fires", 3, FIRES_MAX + 1, false},
+      {"255 fires", 3, 255, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    boardText = "доска";
+    std::string msg = Listing(r.items, r.fires);
+    ResetWorld();
+    worldItems = {{7, Screwdriver, {0, 0, 0}}};
+    fires.clear();
+    boardText = "old";
+    comps[4].installed = false;
+    pc = PcState::Booting;
+    Read(msg);
+    EXPECT_TRUE(comps[4].installed) << "the parts apply as read";
+    EXPECT_EQ(pc, PcState::Off);
+    if (r.applied) {
+      EXPECT_EQ(worldItems.size(), r.items);
+      EXPECT_EQ(fires.size(), r.fires);
+      EXPECT_EQ(boardText, "доска");
+    } else {
+      ASSERT_EQ(worldItems.size(), 1u);
+      EXPECT_EQ(worldItems[0].uid, 7);
+      EXPECT_TRUE(fires.empty());
+      EXPECT_EQ(boardText, "old");
+    }
+  }
+}
+
+// A host that dropped more than that by hand still sends its clients a snapshot they take: the
+// first items, as many as a host's world holds.
+TEST_F(WorldTest, AHostWorldPastTheCapSendsItsFirstItems) {
+  worldItems.clear();
+  for (int i = 0; i < 62000; i++) worldItems.push_back({i, Brush, {0, 0, 0}});
+  std::string msg = WorldMsg();
+  ASSERT_FALSE(msg.empty());
+  worldItems.clear();
+  Read(msg);
+  ASSERT_EQ(worldItems.size(), ItemsMax());
+  EXPECT_EQ(worldItems.back().uid, (int)ItemsMax() - 1);
+}
+
+// The host's error text reaches the client's screens as whole letters within 200 bytes.
+TEST_F(WorldTest, TheErrorTextIsCut) {
+  struct Row {
+    std::string sent, kept;
+  } rows[] = {
+      {"Нет видеокарты", "Нет видеокарты"},
+      {std::string(60000, 'x'), std::string(200, 'x')},
+      {"a" + std::string(200, '\xD0'), "a"},
+      {"Сбой\nна\x7Fэкране\xC2\x9B", "Сбой на экране "},
+  };
+  for (const Row& r : rows) {
+    pcErr = r.sent;
+    std::string msg = WorldMsg();
+    pcErr.clear();
+    Read(msg);
+    EXPECT_EQ(pcErr, r.kept) << r.sent.substr(0, 40);
+  }
+  std::string ya;
+  for (int i = 0; i < 150; i++) ya += "Я";
+  pcErr = "a" + ya;
+  std::string msg = WorldMsg();
+  Read(msg);
+  EXPECT_EQ(pcErr, "a" + ya.substr(0, 198)) << "199 bytes: the next letter would pass 200";
 }

@@ -221,6 +221,7 @@ const Refusal REFUSALS[] = {
     {"wrong password", "Неверный пароль сервера", 1},
     {"other version", "У вас другая версия игры", 1},
     {"refused token", "У вас другая версия игры", 1},
+    {"empty token", "У вас другая версия игры", 1},
     {"banned token", "Вы забанены на этом сервере", 1},
     {"full server", "Сервер заполнен: уже 12 из 12 игроков", 11},
 };
@@ -239,6 +240,7 @@ TEST_F(GameHostCrowd, NothingARefusedConnectionSentAfterTheRefusalCounts) {
     if (std::string(row.what) == "wrong password") first.password = "guess";
     if (std::string(row.what) == "other version") first.version = PROTOCOL_VERSION - 1;
     if (std::string(row.what) == "refused token") first.token = "bad token";
+    if (std::string(row.what) == "empty token") first.token = "";
     if (std::string(row.what) == "banned token") bans.push_back({first.token, "", "Чужак"});
     ASSERT_FALSE(worldItems.empty());
     const int uid = worldItems[0].uid;

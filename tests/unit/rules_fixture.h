@@ -54,7 +54,13 @@ class RulesTest : public ::testing::Test {
     gScripted = true;
     gScript = ScriptInput{};
   }
-  void TearDown() override { gScripted = false; }
+  // A rules test may play a host or a client; the next test, of whatever fixture, starts offline.
+  void TearDown() override {
+    gScripted = false;
+    netMode = NetMode::Offline;
+    myId = 0;
+    netPlayers.clear();
+  }
 
   // The toast texts, oldest first.
   static std::string LastToast() { return toasts.empty() ? std::string() : toasts.back().text; }

@@ -56,6 +56,9 @@ struct LocalTime;
 // blinking "00:00" (empty while it is dark).
 std::string OsClockText(bool giant, bool batteryIn, double t, LocalTime now);
 
+// The giant computer's warning cards on its desktop: the first eight of its warnings.
+std::vector<std::pair<std::string, std::string>> WarningCards();
+
 void DrawOS(Rectangle area, bool input, bool cursor, bool giant);
 void UpdateOS(float dt);
 void DrawAppIcon(int app, Rectangle r);

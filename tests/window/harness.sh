@@ -2,7 +2,8 @@
 # key and mouse events with xdotool, takes screenshots and reads them back. Source it from a test.
 #
 # The game prints one "tick <frame> <gameTime> <screen>" line a frame (KELVADRA_TICKS), so a test
-# waits on frames and game time, never on wall time; wall-clock limits only stop a hung run.
+# waits on frames and game time, never on wall time; wall-clock limits only stop a hung run. With
+# an audio device it also prints "sound made NAME" and "sound play NAME" lines.
 set -u
 
 KV_GAME=${KV_GAME:-}

@@ -38,7 +38,6 @@ TEST(PauseMenu, ItemsFollowTheNetworkMode) {
 class PauseRoutes : public RulesTest {
  protected:
   void TearDown() override {
-    netMode = NetMode::Offline;
     exitTime = -1;
     skinFromPause = false;
     backScreen = Screen::MainMenu;

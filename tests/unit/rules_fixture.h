@@ -54,7 +54,11 @@ class RulesTest : public ::testing::Test {
     gScripted = true;
     gScript = ScriptInput{};
   }
-  void TearDown() override { gScripted = false; }
+  // A test that went online leaves no network mode behind for the tests after it in this process.
+  void TearDown() override {
+    gScripted = false;
+    netMode = NetMode::Offline;
+  }
 
   // The toast texts, oldest first.
   static std::string LastToast() { return toasts.empty() ? std::string() : toasts.back().text; }

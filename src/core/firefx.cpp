@@ -139,18 +139,18 @@ static void Sounds(float dt) {
     if (IsSoundPlaying(sFire)) StopSound(sFire);
   } else {
     SetSoundVolume(sFire, crackle);
-    if (!IsSoundPlaying(sFire)) PlaySound(sFire);
+    if (!IsSoundPlaying(sFire)) PlayNamed(sFire, "fire");
     alarmT += dt;
     if (alarmT > 1.3f) {
       alarmT = 0;
       SetSoundVolume(sAlarm, 0.22f);
-      PlaySound(sAlarm);
+      PlayNamed(sAlarm, "alarm");
     }
   }
   float hiss = HissVolume(spraying, P.pos, netPlayers);
   if (hiss > 0.02f) {
     SetSoundVolume(sHiss, hiss);
-    if (!IsSoundPlaying(sHiss)) PlaySound(sHiss);
+    if (!IsSoundPlaying(sHiss)) PlayNamed(sHiss, "hiss");
   } else if (IsSoundPlaying(sHiss)) {
     StopSound(sHiss);
   }

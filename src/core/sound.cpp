@@ -2,6 +2,7 @@
 #include "core/sound.h"
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 bool audioOk = false;
@@ -147,6 +148,32 @@ Sound SynthStep(int surface, int variant, float seconds, float toneAmp) {
   return SoundFrom(StepSamples(surface, variant, seconds, toneAmp));
 }
 
+bool gSoundLog = false;
+
+static const char* const SURFACE_NAMES[3] = {"floor", "computer", "other"};
+// "step-floor-2" for a footstep, "land-floor" for a landing.
+static const char* StepName(int surface, int variant, bool landing) {
+  return landing ? TextFormat("land-%s", SURFACE_NAMES[surface])
+                 : TextFormat("step-%s-%d", SURFACE_NAMES[surface], variant);
+}
+
+// A sound that really exists is logged by name as it is made.
+static Sound Made(Sound s, const char* name) {
+  if (gSoundLog && IsSoundValid(s)) {
+    std::printf("sound made %s\n", name);
+    std::fflush(stdout);
+  }
+  return s;
+}
+
+void PlayNamed(Sound s, const char* name) {
+  PlaySound(s);
+  if (gSoundLog && IsSoundPlaying(s)) {
+    std::printf("sound play %s\n", name);
+    std::fflush(stdout);
+  }
+}
+
 StepChoice ChooseStep(int surface, float volume, bool landing) {
   StepChoice c{false, landing, surface, 0, 0, 1};
   if (volume <= 0.01f || surface < 0 || surface > 2) return c;
@@ -167,21 +194,21 @@ void PlayStep(int surface, float volume, bool landing) {
   Sound s = landing ? sLand[c.surface] : sStep[c.surface][c.variant];
   SetSoundVolume(s, c.volume);
   SetSoundPitch(s, c.pitch);
-  PlaySound(s);
+  PlayNamed(s, StepName(c.surface, c.variant, landing));
 }
 
 void InitFireSounds() {
   if (!audioOk) return;
-  sFire = SoundFrom(FireSamples());
-  sHiss = SoundFrom(HissSamples());
-  sAlarm = SoundFrom(AlarmSamples());
+  sFire = Made(SoundFrom(FireSamples()), "fire");
+  sHiss = Made(SoundFrom(HissSamples()), "hiss");
+  sAlarm = Made(SoundFrom(AlarmSamples()), "alarm");
   fireSoundsOk = true;
 }
 
 void InitUiSounds() {
   if (!audioOk) return;
-  sUiHover = SoundFrom(ChirpSamples(0.04f, 1900, 2300, 0.08f));
-  sUiClick = SoundFrom(ChirpSamples(0.09f, 900, 520, 0.28f));
+  sUiHover = Made(SoundFrom(ChirpSamples(0.04f, 1900, 2300, 0.08f)), "ui-hover");
+  sUiClick = Made(SoundFrom(ChirpSamples(0.09f, 900, 520, 0.28f)), "ui-click");
   uiSoundsOk = true;
 }
 
@@ -189,11 +216,12 @@ void MakeSounds() {
   if (!audioOk) return;
   SetMasterVolume(0.8f);
   for (int s = 0; s < 3; s++) {
-    for (int v = 0; v < 4; v++) sStep[s][v] = SynthStep(s, v, s == StepSurface::Computer ? 0.22f : 0.12f, 0.45f);
-    sLand[s] = SynthStep(s, 7, 0.3f, 1.0f);
+    for (int v = 0; v < 4; v++)
+      sStep[s][v] = Made(SynthStep(s, v, s == StepSurface::Computer ? 0.22f : 0.12f, 0.45f), StepName(s, v, false));
+    sLand[s] = Made(SynthStep(s, 7, 0.3f, 1.0f), StepName(s, 7, true));
   }
   InitFireSounds();
   InitUiSounds();
-  exitShot = SoundFrom(BangSamples());
+  exitShot = Made(SoundFrom(BangSamples()), "exit");
   exitShotReady = IsSoundValid(exitShot);
 }

@@ -56,3 +56,8 @@ struct StepCall {
 extern std::vector<StepCall>* gStepRecord;
 void InitFireSounds();
 void InitUiSounds();
+// Starts a sound that was made; the name is for the test log below.
+void PlayNamed(Sound s, const char* name);
+// Test hook (KELVADRA_TICKS): one line "sound made NAME" for each sound start-up made and one
+// "sound play NAME" for each sound that started playing, so a window test hears a silent game.
+extern bool gSoundLog;

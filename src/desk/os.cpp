@@ -173,9 +173,15 @@ std::string OsClockText(bool giant, bool batteryIn, double t, LocalTime now) {
   return buf;
 }
 
-static void DrawWarningCards() {
+std::vector<std::pair<std::string, std::string>> WarningCards() {
   std::vector<std::pair<std::string, std::string>> w = Warnings();
-  for (int k = 0; k < (int)w.size() && k < 8; k++) {
+  if (w.size() > 8) w.resize(8);
+  return w;
+}
+
+static void DrawWarningCards() {
+  std::vector<std::pair<std::string, std::string>> w = WarningCards();
+  for (int k = 0; k < (int)w.size(); k++) {
     float y = 20 + 66.0f * k;
     Rounded(Rectangle{985, y, 280, 58}, 0.15f, Color{20, 25, 35, 220});
     DrawRectangleRec(Rectangle{985, y + 8, 4, 42}, Color{255, 190, 60, 255});

@@ -64,6 +64,8 @@ constexpr Rectangle OS_TASKBAR_RECT{0, 680, 1280, 40};
 Rectangle OsToWindow(Rectangle area, Rectangle canvas);
 // The largest 16:9 rectangle centred in a w x h window: the seated player's desktop.
 Rectangle DeskArea(float w, float h);
+// The giant computer's warning cards on its desktop: the first eight of its warnings.
+std::vector<std::pair<std::string, std::string>> WarningCards();
 
 void DrawOS(Rectangle area, bool input, bool cursor, bool giant);
 // The open window's close button once more, over what the desk overlay drew across it.

@@ -371,7 +371,7 @@ static void Frame() {
     exitTime += dt;
     if (exitTime >= 0.65f && !exitShotPlayed) {
       exitShotPlayed = true;
-      if (exitShotReady) PlaySound(exitShot);
+      if (exitShotReady) PlayNamed(exitShot, "exit");
     }
   }
   SeatFromEnvironment();
@@ -412,6 +412,7 @@ static void Frame() {
 
 int main() {
   sTickLog = std::getenv("KELVADRA_TICKS") != nullptr;
+  gSoundLog = sTickLog;
   if (!StartUp()) {
     std::fprintf(stderr, "no display / OpenGL 3.3 not available\n");
     return 1;

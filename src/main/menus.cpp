@@ -163,7 +163,7 @@ std::vector<const char*> PauseItems(int mode) {
           "Выход из игры"};
 }
 
-static void PauseItemChosen(const std::string& item) {
+void PauseItemChosen(const std::string& item) {
   if (item == "Продолжить") {
     SetScreen(Screen::Playing);
   } else if (item == "Сменить зуббика") {

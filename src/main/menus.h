@@ -1,6 +1,7 @@
 // The menus the frame loop draws itself (main menu, pause menu, desk overlay), the desk rules
 // and the exit animation.
 #pragma once
+#include <string>
 #include <vector>
 #include "raylib.h"
 
@@ -12,6 +13,8 @@ void DrawMainMenu();
 void DrawPauseMenu();
 // The pause menu's items for a network mode (solo, host, client).
 std::vector<const char*> PauseItems(int mode);
+// What a click on the pause menu's item with this label does; also used by the tests.
+void PauseItemChosen(const std::string& item);
 void DeskRules(float dt);
 // coffeeHot: the pointer is on the coffee button's own part, as the desktop beneath was told
 // this frame (a click that closed a window there is not the button's too).

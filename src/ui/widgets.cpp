@@ -12,8 +12,8 @@
 std::unordered_map<int, float> uiAnim;
 int activeSlider = -1;
 
-static void Chirp(Sound s) {
-  if (uiSoundsOk) PlaySound(s);
+static void Chirp(Sound s, const char* name) {
+  if (uiSoundsOk) PlayNamed(s, name);
 }
 
 static unsigned char A(float v) { return (unsigned char)std::clamp((int)v, 0, 255); }
@@ -37,7 +37,7 @@ bool Button(Rectangle r, const std::string& label) {
   bool hot = CheckCollisionPointRec(m, r);
   bool started = false;
   float h = UiHover(WidgetId(r, WidgetSalt::Button), hot, &started);
-  if (started) Chirp(sUiHover);
+  if (started) Chirp(sUiHover, "ui-hover");
   Rectangle d = r;
   if (hot && MouseDown(MOUSE_BUTTON_LEFT)) d = Rectangle{r.x + 2, r.y + 2, r.width - 4, r.height - 4};
   float rd = std::clamp(28 / std::fmin(d.width, d.height), 0.1f, 1.0f);
@@ -56,7 +56,7 @@ bool Button(Rectangle r, const std::string& label) {
   float s = std::fmin(0.48f * d.height, 26.0f);
   TxtShadow(label, d.x + d.width / 2 + 4 * h - TxtWidth(label, s) / 2, d.y + (d.height - s) / 2 - 1, s, WHITE);
   if (exitTime < 0 && hot && MousePressed(MOUSE_BUTTON_LEFT)) {
-    Chirp(sUiClick);
+    Chirp(sUiClick, "ui-click");
     return true;
   }
   return false;
@@ -67,7 +67,7 @@ bool Toggle(Rectangle r, const std::string& label, bool* value) {
   int id = WidgetId(r, 0);
   bool started = false;
   float h = UiHover(id ^ WidgetSalt::ToggleRow, hot, &started);
-  if (started) Chirp(sUiHover);
+  if (started) Chirp(sUiHover, "ui-hover");
   if (h > 0.01f) DrawRectangleRounded(r, 0.3f, 6, Color{255, 255, 255, A(16 * h)});
   Txt(label, r.x + 10, r.y + 9, 22, UI_TEXT);
   float k = UiHover(id ^ WidgetSalt::ToggleKnob, *value);
@@ -79,7 +79,7 @@ bool Toggle(Rectangle r, const std::string& label, bool* value) {
   DrawCircleV(Vector2{kx, py + 14}, 11, WHITE);
   if (hot && MousePressed(MOUSE_BUTTON_LEFT)) {
     *value = !*value;
-    Chirp(sUiClick);
+    Chirp(sUiClick, "ui-click");
     return true;
   }
   return false;
@@ -91,7 +91,7 @@ void Slider(int id, Rectangle r, const std::string& label, float* value, float m
   bool inHit = CheckCollisionPointRec(m, hit);
   if (inHit && MousePressed(MOUSE_BUTTON_LEFT)) {
     activeSlider = id;
-    Chirp(sUiClick);
+    Chirp(sUiClick, "ui-click");
   }
   if (activeSlider == id) {
     if (MouseDown(MOUSE_BUTTON_LEFT)) {

@@ -1,5 +1,6 @@
 // The desk computers' desktop: click routing, window stacking, the start menu, the clock, the
-// boot checklist, the device rows and temperatures, and the Notepad's typing.
+// giant computer's warning cards, the boot checklist, the device rows and temperatures, and the
+// Notepad's typing.
 #include <gtest/gtest.h>
 #include "core/clock.h"
 #include "desk/apps.h"
@@ -90,6 +91,28 @@ TEST_F(DeskRules, SittingDownClosesTheStartMenuAndKeepsTheApp) {
   EXPECT_FALSE(os.startOpen);
   EXPECT_EQ(os.app, AppId::Notepad);
   os.app = -1;
+}
+
+TEST_F(DeskRules, TheWarningCardsAreTheFirstEightWarnings) {
+  using Cards = std::vector<std::pair<std::string, std::string>>;
+  // The fresh world warns of its dust alone.
+  Cards dust = Warnings();
+  ASSERT_EQ(dust.size(), 1u);
+  EXPECT_EQ(dust[0].first, "Много пыли!");
+  EXPECT_EQ(WarningCards(), dust);
+  // Eight loose parts come before the dust: the ninth warning gets no card.
+  int loose = 0;
+  for (Component& c : comps)
+    if (loose < 8 && c.installed && !c.fast.empty()) {
+      c.fast[0].screwed = false;
+      loose++;
+    }
+  ASSERT_EQ(loose, 8);
+  Cards all = Warnings();
+  ASSERT_EQ(all.size(), 9u);
+  EXPECT_EQ(all[8], dust[0]);
+  EXPECT_EQ(WarningCards().size(), 8u) << "eight cards at most";
+  EXPECT_EQ(WarningCards(), Cards(all.begin(), all.begin() + 8)) << "the first eight warnings, in order";
 }
 
 TEST_F(DeskRules, PowerOffSwitchesTheSeatedMachineOffAndStandsUp) {

@@ -37,6 +37,79 @@ TEST(PauseMenu, ItemsFollowTheNetworkMode) {
   }
 }
 
+class PauseRoutes : public RulesTest {
+ protected:
+  void TearDown() override {
+    exitTime = -1;
+    skinFromPause = false;
+    backScreen = Screen::MainMenu;
+    RulesTest::TearDown();
+  }
+};
+
+// Where each item leads, per mode: the screen after the click and what else it did.
+TEST_F(PauseRoutes, EachItemLeadsWhereItsLabelSays) {
+  enum Does : int {
+    Nothing = 0,
+    BackToPause = 1,  // the opened screen returns to the pause menu
+    SkinFromPause = 2,
+    Restart = 4,      // the world action: a fresh world and player, the game goes on
+    Leave = 8,        // the online game left (a host's server closed), a fresh world and player
+    Exit = 16,        // the exit animation runs
+  };
+  struct Route {
+    const char* label;
+    Screen to;
+    int does;
+  };
+  struct Case {
+    int mode;
+    std::vector<Route> routes;
+  };
+  const Route CONTINUE{"Продолжить", Screen::Playing, Nothing};
+  const Route SKIN{"Сменить зуббика", Screen::SkinSelect, SkinFromPause};
+  const Route SETTINGS{"Настройки", Screen::Settings, BackToPause};
+  const Route CONTROLS{"Управление", Screen::Controls, BackToPause};
+  const Route EXIT{"Выход из игры", Screen::MainMenu, Exit};
+  const Case CASES[] = {
+      {NetMode::Offline,
+       {CONTINUE, SKIN, SETTINGS, CONTROLS, {"Начать заново", Screen::Playing, Restart},
+        {"В главное меню", Screen::MainMenu, Leave}, EXIT}},
+      {NetMode::Host,
+       {CONTINUE, {"Панель админа (P)", Screen::AdminPanel, Nothing}, SKIN, SETTINGS, CONTROLS,
+        {"Начать заново (для всех)", Screen::Playing, Restart}, {"Закрыть сервер", Screen::MainMenu, Leave}, EXIT}},
+      {NetMode::Client,
+       {CONTINUE, SKIN, SETTINGS, CONTROLS, {"Отключиться", Screen::MainMenu, Leave}, EXIT}},
+  };
+  for (const Case& c : CASES) {
+    std::vector<const char*> items = PauseItems(c.mode);
+    ASSERT_EQ(items.size(), c.routes.size()) << "mode " << c.mode;
+    for (size_t i = 0; i < items.size(); i++) {
+      const Route& r = c.routes[i];
+      SCOPED_TRACE(std::string("mode ") + std::to_string(c.mode) + ": \"" + items[i] + "\"");
+      EXPECT_STREQ(items[i], r.label);
+      netMode = c.mode;
+      screen = Screen::Pause;
+      backScreen = Screen::MainMenu;
+      skinFromPause = false;
+      exitTime = -1;
+      pc = PcState::Running;
+      P.energy = 0.3f;
+      toasts.clear();
+      PauseItemChosen(items[i]);
+      EXPECT_EQ((int)screen, (int)r.to) << "the screen it leads to";
+      EXPECT_EQ(backScreen == Screen::Pause, (r.does & BackToPause) != 0) << "where that screen returns";
+      EXPECT_EQ(skinFromPause, (r.does & SkinFromPause) != 0) << "the skin screen returns to play";
+      EXPECT_EQ(Toasted("Игра начата заново"), (r.does & Restart) != 0) << "the restart";
+      EXPECT_EQ(netMode == NetMode::Offline, c.mode == NetMode::Offline || (r.does & Leave)) << "the online game left";
+      bool fresh = r.does & (Restart | Leave);
+      EXPECT_EQ(pc == PcState::Off, fresh) << "a fresh world";
+      EXPECT_EQ(P.energy == 1.0f, fresh) << "a fresh player";
+      EXPECT_EQ(exitTime >= 0, (r.does & Exit) != 0) << "the exit animation";
+    }
+  }
+}
+
 TEST(NameScreen, ConfirmedNameCutsTrailingSpacesAndFallsBackToTheSkin) {
   struct Case {
     const char* typed;

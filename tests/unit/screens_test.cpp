@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include "core/camera.h"
 #include "core/input.h"
@@ -46,39 +47,77 @@ class SettingsScreen : public ::testing::Test {
   }
 };
 
-const char* SLIDER_KEYS[SETTING_SLIDER_COUNT] = {"sens", "fov", "bright"};
-const char* TOGGLE_KEYS[SETTING_TOGGLE_COUNT] = {"invertY", "headBob", "showFps", "fullscreen", "niceGfx", "shadows"};
+// The screen's own texts, top to bottom, with the settings.cfg key each one edits.
+struct SliderRow {
+  const char* label;
+  const char* key;
+  float min, max, byDefault;
+};
+const SliderRow SLIDER_ROWS[] = {
+    {"Чувствительность мыши", "sens", 0.05f, 1.0f, 0.4f},
+    {"Поле зрения (FOV)", "fov", 60, 110, 75},
+    {"Яркость", "bright", 0.6f, 1.4f, 1},
+};
+struct ToggleRow {
+  const char* label;
+  const char* key;
+  bool byDefault;
+};
+const ToggleRow TOGGLE_ROWS[] = {
+    {"Инвертировать мышь по вертикали", "invertY", false},
+    {"Покачивание камеры при ходьбе", "headBob", true},
+    {"Показывать FPS", "showFps", false},
+    {"Полноэкранный режим", "fullscreen", false},
+    {"Красивая графика (текстуры, свет, дымка)", "niceGfx", true},
+    {"Настоящие тени", "shadows", true},
+};
+// Where the screen shows this label, -1 when it does not.
+template <typename T, int N>
+int Find(const T (&rows)[N], const char* label) {
+  for (int k = 0; k < N; k++)
+    if (std::string(rows[k].label) == label) return k;
+  return -1;
+}
 }  // namespace
 
 TEST_F(SettingsScreen, EachSliderEditsItsOwnSettingAndIsWrittenUnderItsKey) {
-  for (int k = 0; k < SETTING_SLIDER_COUNT; k++) {
-    gSet = GameSettings{};
+  ASSERT_EQ(SETTING_SLIDER_COUNT, (int)std::size(SLIDER_ROWS));
+  for (int i = 0; i < SETTING_SLIDER_COUNT; i++) {
+    const SliderRow& row = SLIDER_ROWS[i];
+    int k = Find(SETTING_SLIDERS, row.label);
+    EXPECT_EQ(k, i) << "the slider \"" << row.label << "\" stands in place " << i << " of the panel";
+    if (k < 0) continue;
     const SettingSlider& s = SETTING_SLIDERS[k];
-    float v = s.min + 0.25f * (s.max - s.min);
+    EXPECT_FLOAT_EQ(s.min, row.min) << "the range of \"" << row.label << "\"";
+    EXPECT_FLOAT_EQ(s.max, row.max) << "the range of \"" << row.label << "\"";
+    gSet = GameSettings{};
+    float v = row.min + 0.25f * (row.max - row.min);
     gSet.*s.field = v;  // where the slider's knob was dragged
     LeaveSettings();
-    EXPECT_EQ(Written(SLIDER_KEYS[k]), TextFormat("%f", v)) << s.label;
-    for (int j = 0; j < SETTING_SLIDER_COUNT; j++) {
-      if (j == k) continue;
-      GameSettings d;
-      EXPECT_EQ(Written(SLIDER_KEYS[j]), TextFormat("%f", d.*SETTING_SLIDERS[j].field)) << s.label << " moved " << SLIDER_KEYS[j];
+    EXPECT_EQ(Written(row.key), TextFormat("%f", v)) << "\"" << row.label << "\" writes " << row.key;
+    for (const SliderRow& other : SLIDER_ROWS) {
+      if (&other == &row) continue;
+      EXPECT_EQ(Written(other.key), TextFormat("%f", other.byDefault)) << "after dragging \"" << row.label << "\": " << other.key;
     }
     gSet = GameSettings{};
     LoadSettings();
-    EXPECT_NEAR(gSet.*s.field, v, 1e-5) << s.label;
+    EXPECT_NEAR(gSet.*s.field, v, 1e-5) << row.label;
   }
 }
 
 TEST_F(SettingsScreen, EachToggleFlipsItsOwnSettingAndIsWrittenUnderItsKey) {
-  for (int k = 0; k < SETTING_TOGGLE_COUNT; k++) {
+  ASSERT_EQ(SETTING_TOGGLE_COUNT, (int)std::size(TOGGLE_ROWS));
+  for (int i = 0; i < SETTING_TOGGLE_COUNT; i++) {
+    const ToggleRow& row = TOGGLE_ROWS[i];
+    int k = Find(SETTING_TOGGLES, row.label);
+    EXPECT_EQ(k, i) << "the toggle \"" << row.label << "\" stands in place " << i << " of the panel";
+    if (k < 0) continue;
     gSet = GameSettings{};
-    GameSettings d;
     FlipSettingToggle(k);
     LeaveSettings();
-    for (int j = 0; j < SETTING_TOGGLE_COUNT; j++) {
-      bool want = d.*SETTING_TOGGLES[j].field != (j == k);
-      EXPECT_EQ(gSet.*SETTING_TOGGLES[j].field, want) << SETTING_TOGGLES[k].label << " / " << TOGGLE_KEYS[j];
-      EXPECT_EQ(Written(TOGGLE_KEYS[j]), want ? "1" : "0") << SETTING_TOGGLES[k].label << " / " << TOGGLE_KEYS[j];
+    for (const ToggleRow& other : TOGGLE_ROWS) {
+      bool want = other.byDefault != (&other == &row);
+      EXPECT_EQ(Written(other.key), want ? "1" : "0") << "after flipping \"" << row.label << "\": " << other.key;
     }
   }
 }

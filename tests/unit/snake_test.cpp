@@ -82,33 +82,42 @@ TEST_F(SnakeTest, StepsGatherTimeAndMakeOneStepAFrame) {
 }
 
 TEST_F(SnakeTest, KeysTurnButNeverReverseTheLastStep) {
+  // The snake with its head at (12, 8), heading right, down, left or up (y grows downward),
+  // and the cell the head steps into in each direction.
+  const Cells HEADING[4] = {{{12, 8}, {11, 8}, {10, 8}},
+                            {{12, 8}, {12, 7}, {12, 6}},
+                            {{12, 8}, {13, 8}, {14, 8}},
+                            {{12, 8}, {12, 9}, {12, 10}}};
+  const std::pair<int, int> RIGHT{13, 8}, DOWN{12, 9}, LEFT{11, 8}, UP{12, 7};
   struct Case {
     const char* what;
     int dir;
     std::vector<std::vector<int>> frames;  // keys pressed, frame by frame, before the step
     int want;
+    std::pair<int, int> head;
   };
   const Case cases[] = {
-      {"up turns", 0, {{KEY_UP}}, 3},
-      {"W turns", 0, {{KEY_W}}, 3},
-      {"left reverses and is refused", 0, {{KEY_LEFT}}, 0},
-      {"A reverses and is refused", 0, {{KEY_A}}, 0},
-      {"up then left before the step: left is refused", 0, {{KEY_UP}, {KEY_LEFT}}, 3},
-      {"down then up heading left", 2, {{KEY_DOWN}, {KEY_UP}}, 3},
-      {"S heading up is refused", 3, {{KEY_S}}, 3},
-      {"D heading down turns", 1, {{KEY_D}}, 0},
-      {"right heading left is refused", 2, {{KEY_RIGHT}}, 2},
-      {"both in one frame: the later key wins", 1, {{KEY_RIGHT, KEY_LEFT}}, 2},
+      {"up turns", 0, {{KEY_UP}}, 3, UP},
+      {"W turns", 0, {{KEY_W}}, 3, UP},
+      {"left reverses and is refused", 0, {{KEY_LEFT}}, 0, RIGHT},
+      {"A reverses and is refused", 0, {{KEY_A}}, 0, RIGHT},
+      {"up then left before the step: left is refused", 0, {{KEY_UP}, {KEY_LEFT}}, 3, UP},
+      {"down then up heading left", 2, {{KEY_DOWN}, {KEY_UP}}, 3, UP},
+      {"S heading up is refused", 3, {{KEY_S}}, 3, UP},
+      {"down heading right turns", 0, {{KEY_DOWN}}, 1, DOWN},
+      {"D heading down turns", 1, {{KEY_D}}, 0, RIGHT},
+      {"right heading left is refused", 2, {{KEY_RIGHT}}, 2, LEFT},
+      {"both in one frame: the later key wins", 1, {{KEY_RIGHT, KEY_LEFT}}, 2, LEFT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    int x = 12 - SNAKE_DX[c.dir], y = 8 - SNAKE_DY[c.dir];
-    Playing({{12, 8}, {x, y}, {2 * x - 12, 2 * y - 8}}, c.dir);
+    Playing(HEADING[c.dir], c.dir);
     for (const std::vector<int>& keys : c.frames) Frame(0.01f, keys);
     EXPECT_EQ(os.nextDir, c.want);
     Frame(SNAKE_STEP);
     EXPECT_EQ(os.dir, c.want);
-    EXPECT_EQ(os.snake[0], std::make_pair(12 + SNAKE_DX[c.want], 8 + SNAKE_DY[c.want]));
+    EXPECT_FALSE(os.over) << "the step crashed";
+    EXPECT_EQ(os.snake[0], c.head) << "the head's new cell";
     EXPECT_EQ(os.snake.size(), 3u);
   }
 }

@@ -2,7 +2,8 @@
 # key and mouse events with xdotool, takes screenshots and reads them back. Source it from a test.
 #
 # The game prints one "tick <frame> <gameTime> <screen>" line a frame (KELVADRA_TICKS), so a test
-# waits on frames and game time, never on wall time; wall-clock limits only stop a hung run.
+# waits on frames and game time, never on wall time; wall-clock limits only stop a hung run. With
+# an audio device it also prints "sound made NAME" and "sound play NAME" lines.
 set -u
 
 KV_GAME=${KV_GAME:-}
@@ -199,11 +200,12 @@ kv_wait_game() {
 
 # Waits (by frames) until the screen machine reports screen N; fails after F frames (default 120).
 kv_wait_screen() {
-  local want=$1 limit=${2:-120} start
+  local want=$1 limit=${2:-120} start t0=$SECONDS
   start=$(kv_frames)
   while [ "$(kv_screen)" != "$want" ]; do
     [ $(( $(kv_frames) - start )) -gt "$limit" ] && return 1
-    kv_alive || return 1
+    kv_alive || { kv_fail "game died while waiting for screen $want"; return 1; }
+    [ $((SECONDS - t0)) -gt "$KV_LIMIT" ] && { kv_fail "hung waiting for screen $want"; return 1; }
     sleep 0.05
   done
 }
@@ -359,19 +361,26 @@ kv_hint_line() {
   { kv_ocr "$1" 1000x40+140+386; tesseract "$white" - -l rus+eng 2>/dev/null; } | tr '\n' ' '
 }
 
-# Closes the window as a window manager would and waits for the process; sets KV_RC to its exit
-# status ("running" when it did not end within 10 seconds).
-kv_close() {
-  "$KV_WMCLOSE" "$KV_WIN" >/dev/null 2>&1
-  local i
-  for i in $(seq 1 200); do
-    kv_alive || break
+# kv_wait_exit S: waits for the game to end; sets KV_RC to its exit status, or to "running" when
+# its clock went on for S more seconds of game time (or it hung) without the game ending.
+kv_wait_exit() {
+  local stop t0=$SECONDS
+  stop=$(awk -v a="$(kv_gametime)" -v b="$1" 'BEGIN{printf "%.4f", a + b}')
+  while kv_alive; do
+    if awk -v a="$(kv_gametime)" -v b="$stop" 'BEGIN{exit !(a >= b)}'; then KV_RC=running; return 1; fi
+    [ $((SECONDS - t0)) -gt "$KV_LIMIT" ] && { kv_fail "hung waiting for the game to exit"; KV_RC=running; return 1; }
     sleep 0.05
   done
-  if kv_alive; then KV_RC=running; return 1; fi
   wait "$KV_PID"
   KV_RC=$?
   KV_PID=""
+}
+
+# Closes the window as a window manager would and waits for the process; sets KV_RC to its exit
+# status ("running" when it still plays on 2 s of game time later).
+kv_close() {
+  "$KV_WMCLOSE" "$KV_WIN" >/dev/null 2>&1
+  kv_wait_exit 2
 }
 
 kv_finish() {

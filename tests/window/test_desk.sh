@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The desk computers as a player sees them: seated at the workshop desk with the giant computer
-# running (through the seating test hook, in place of the long walk), My computer, the Device
-# manager and the Notepad open from their icons, a Russian line typed, the window closed, the
-# start menu opened and the player standing up from it; then a class desk's desktop, also in a
-# 1024x576 window, where the close button under the coffee button still closes its window and
-# the Esc hint stands above the open start menu. Each picture is kept and its title read back by
-# OCR.
+# running (through the seating test hook, in place of the long walk), its warning card, My
+# computer, the Device manager and the Notepad open from their icons, a Russian line typed, the
+# window closed, the start menu opened and the player standing up from it; then a class desk's
+# desktop, also in a 1024x576 window, where the close button under the coffee button still closes
+# its window and the Esc hint stands above the open start menu; then the workshop desk without a
+# graphics card. Each picture is kept and its text read back by OCR.
 . "$(dirname "$0")/harness.sh"
 . "$(dirname "$0")/look.sh"
 
@@ -13,6 +13,7 @@ kv_seed "niceGfx 0" "shadows 0"
 kv_start KELVADRA_DESK=0
 kv_play_solo
 kv_check "seated at the workshop desk" kv_wait_screen 6
+seated=$(kv_gametime)
 kv_wait_frames 5
 
 title=760x44+170+38  # the window's title bar
@@ -31,6 +32,11 @@ open_app() {  # open_app NAME ICON_Y WANT: clicks the icon; SHOT is the picture 
 
 desk=$(kv_shot desktop)
 kv_check "the taskbar's Start button reads Пуск" reads 'Пуск' "$(kv_ocr "$desk" 120x40+0+680)"
+# The fresh world's one warning, its dust, on the first card at the top right.
+card=$(kv_ocr "$desk" 280x58+985+20)
+kv_log "the first warning card reads: $(echo "$card" | tr '\n' ' ')"
+kv_check "the first warning card is titled Много пыли!" reads 'Много пыли' "$card"
+kv_check "and asks to brush (Почистите кисточкой)" reads 'Почистите кисточкой' "$card"
 open_app mycomputer 45 'компьютер'
 kv_check "My computer names the giant computer" reads 'Огромный' "$(kv_ocr "$SHOT" 400x30+570+320)"
 open_app devices 140 'Диспетчер'
@@ -48,6 +54,8 @@ kv_wait_frames 4
 closed=$(kv_shot closed)
 kv_check "closing the window removes its title" sh -c "! echo \"\$0\" | grep -q Блокнот" "$(kv_ocr "$closed" $title)"
 
+# The toast of sitting down stands over the menu's last row until it has gone (4.5 s).
+kv_wait_game "$(awk -v a="$(kv_gametime)" -v s="$seated" 'BEGIN{d = s + 4.6 - a; printf "%.2f", d > 0 ? d : 0}')"
 kv_click 61 700
 kv_wait_frames 4
 menu=$(kv_shot startmenu)
@@ -100,11 +108,16 @@ kv_check "the game exits cleanly (got $KV_RC)" test "$KV_RC" = 0
 kv_start KELVADRA_DESK=0 KELVADRA_NO_GPU=1
 kv_play_solo
 # Without its graphics card the computer fails its check at once and the player stands up from
-# the desk that lost its picture, facing its monitor.
+# the desk that lost its picture, facing its monitor. Seat and stand-up fall in one frame, so no
+# frame reports the desk screen: the toasts of sitting down and of the dark screen tell it.
 kv_wait_frames 40
 kv_check "the player stands at the workshop desk" test "$(kv_screen)" = 1
 kv_wait_frames 10
 nosig=$(kv_shot nosignal)
+toasts=$(kv_ocr "$nosig" 700x180+14+218)
+kv_log "toasts read: $(echo "$toasts" | tr '\n' '|')"
+kv_check "the player sat down at the workshop desk (Вы зашли в компьютер)" reads 'Вы зашли в компьютер' "$toasts"
+kv_check "and stood up when its screen went dark (Экран погас)" reads 'Экран погас' "$toasts"
 # The card's text is a few pixels high at this distance: the picture is checked by its colours,
 # black with the card's grey, and no desktop blue.
 kv_check "the monitor is black around the card" has "$nosig" 0,0,0 0.6 $screenbox

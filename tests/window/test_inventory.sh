@@ -30,11 +30,21 @@ aim 0 2.9 29.9
 kv_key e
 kv_check "E at the board opens the chalkboard editor" kv_wait_screen 15
 kv_wait_frames 3
+# The board's caret is lit for the first half of every second of game time: the picture is
+# taken in its dark half, so that nothing but chalk follows the last letter.
+while awk -v t="$(kv_gametime)" 'BEGIN{f = t - int(t); exit !(f < 0.55 || f > 0.8)}'; do kv_wait_frames 1 || break; done
 editor=$(kv_shot board-editor)
 title=$(kv_ocr "$editor" 900x50+190+22)
 kv_log "editor title reads: $title"
 kv_check "the editor is titled (Школьная доска)" grep -q "Школьная доска" <<<"$title"
-kv_check "the E that opened it was not typed: the greeting is still there" not_blank "$editor"
+# Read from the chalk alone, black on white: on the green the reader takes a lone "!" for "|".
+convert "$editor" -crop 1160x395+60+90 +repage -colorspace Gray -threshold 70% -negate -resize 200% "$KV_DIR/chalk.png"
+greeting=$(tesseract "$KV_DIR/chalk.png" - -l rus+eng 2>/dev/null)
+last=$(grep -v '^[[:space:]]*$' <<<"$greeting" | tail -n 1 | sed 's/[[:space:]]*$//')
+kv_log "the board reads: $(echo "$greeting" | tr '\n' '|')"
+kv_check "the board shows the greeting (Добро пожаловать)" grep -q "Добро пожаловать" <<<"$greeting"
+kv_check "the E that opened it was not typed: the greeting's last line ends in ! (got: $last)" \
+  test "${last: -1}" = "!"
 # "Стереть всё" leaves an empty board; two line feeds put the words in the middle of it, clear
 # of the HUD once back in play.
 kv_click 460 552

@@ -99,11 +99,8 @@ kv_wait_game 1.2
 kv_mousedown; kv_wait_frames 2; kv_mouseup
 kv_wait_game 1.7
 dark=$(kv_shot exit-fade)
-n=0
-while kv_alive && [ $n -lt 400 ]; do sleep 0.05; n=$((n + 1)); done
-rc=running
-kv_alive || { wait "$KV_PID"; rc=$?; KV_PID=""; }
-kv_check "the program ends with status 0 (got $rc)" test "$rc" = 0
+kv_wait_exit 2
+kv_check "the program ends with status 0 (got $KV_RC)" test "$KV_RC" = 0
 t1=$(kv_gametime)
 kv_check "it ends 3.65 s of game time after the first click ($t0 -> $t1)" \
   awk -v a="$t0" -v b="$t1" 'BEGIN{d = b - a; exit !(d > 3.5 && d < 4.1)}'

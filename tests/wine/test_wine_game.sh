@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Windows build under wine in Xvfb, run twice: with no Windows fonts in the prefix (the game
 # falls back to the Debian fonts, which wine sees through its Z: drive) and with Windows font
-# names in the prefix's Fonts folder (the Windows order then picks the face). Each run: the
-# "Kelvadra" window appears, a solo game starts from the menus, the HUD reads as Cyrillic, and
-# closing the window ends the game with status 0. Without a display it ends with a message.
+# names in the prefix's Fonts folder (the Windows order then picks the face). Each run: a solo
+# game starts from the menus of the "Kelvadra" window, the HUD reads as Cyrillic, and closing the
+# window ends the game with status 0. Without a display it ends with a message.
 . "$KV_SRC/tests/window/harness.sh"
 export LC_ALL=C.UTF-8
 [ -f "${KV_EXE:-}" ] || { kv_log "no Windows game (KV_EXE=${KV_EXE:-}); build it with scripts/build-windows.sh"; exit 1; }
@@ -19,7 +19,6 @@ loaded() { grep -qF "FILEIO: [$1] File loaded successfully" "$KV_DIR/game.log"; 
 play_once() {
   local run=$1 hud tasks
   kv_start
-  kv_check "$run: the Kelvadra window appears" test -n "$KV_WIN"
   kv_check "$run: a solo game starts from the main menu" kv_play_solo 0 ""
   kv_wait_frames 5
   hud=$(kv_shot "hud-$run")
@@ -62,7 +61,7 @@ kv_check "windows-fonts: the chalk font is Segoe Print" loaded C:/Windows/Fonts/
 # With no display the window cannot open: the game says so and ends with status 1, not a crash.
 nodisplay() {
   local rc
-  (cd "$KV_DIR" && env -u DISPLAY KV_EXE="$KV_EXE" "$KV_GAME" >"$KV_DIR/nodisplay.log" 2>&1)
+  (cd "$KV_DIR" && env -u DISPLAY KV_EXE="$KV_EXE" timeout 60 "$KV_GAME" >"$KV_DIR/nodisplay.log" 2>&1)
   rc=$?
   kv_log "without a display the game ended with status $rc"
   [ "$rc" = 1 ] && grep -q "no display" "$KV_DIR/nodisplay.log"

@@ -30,7 +30,7 @@ open_app() {  # open_app NAME ICON_Y WANT: clicks the icon; SHOT is the picture 
 desk=$(kv_shot desktop)
 kv_check "the taskbar's Start button reads Пуск" reads 'Пуск' "$(kv_ocr "$desk" 120x40+0+680)"
 open_app mycomputer 45 'компьютер'
-kv_check "My computer names the giant computer" reads 'Огромный' "$(kv_ocr "$SHOT" 400x30+570+320)"
+kv_check "My computer names the giant computer" reads 'Огромный' "$(kv_ocr "$SHOT" 400x30+570+281)"
 open_app devices 140 'Диспетчер'
 kv_check "the device list shows the parts' states" reads 'Работает' "$(kv_ocr "$SHOT" 300x80+650+125)"
 open_app notepad 235 'Блокнот'
@@ -66,7 +66,7 @@ kv_play_solo
 kv_check "seated at class desk 3" kv_wait_screen 6
 kv_wait_frames 5
 open_app classdesk 45 'компьютер'
-kv_check "My computer names class desk 3" reads 'Маленький' "$(kv_ocr "$SHOT" 400x30+570+320)"
+kv_check "My computer names class desk 3" reads 'Маленький' "$(kv_ocr "$SHOT" 400x30+570+281)"
 kv_close
 kv_check "the game exits cleanly (got $KV_RC)" test "$KV_RC" = 0
 

@@ -137,28 +137,44 @@ void NotepadTyping() {
 }
 
 
-static void DrawMyComputer(bool giant) {
-  OsText("Устройства и диски", 194, 100, 26, TXT_DARK);
+static const float DRIVE_X[2] = {194, 574};
+
+std::vector<PlacedText> MyComputerTexts(bool giant) {
+  std::vector<PlacedText> t;
+  t.push_back({"Устройства и диски", 194, 100, 26, TXT_DARK});
   std::vector<DriveCard> drives = DriveCards(giant);
   for (int i = 0; i < 2; i++) {
     const DriveCard& d = drives[i];
-    float x = i == 0 ? 194.0f : 574.0f;
+    const float x = DRIVE_X[i];
+    t.push_back({d.label, x + 84, 156, 20, d.present ? TXT_DARK : TXT_GREY});
+    if (d.present)
+      t.push_back({DriveFreeText(d), x + 84, 208, 17, TXT_GREY});
+    else
+      t.push_back({"Диск не подключён", x + 84, 194, 18, TXT_RED});
+  }
+  t.push_back({"Характеристики", 194, 280, 26, TXT_DARK});
+  // On the heading's line, its foot level with the heading's: the lines below reach past x 574.
+  t.push_back({MachineName(giant, osMachine), 574, 285, 20, TXT_GREY});
+  std::vector<InfoLine> lines = Characteristics(giant);
+  for (int i = 0; i < (int)lines.size(); i++)
+    t.push_back({lines[i].text, 194, 324 + 32.0f * i, 20, lines[i].red ? TXT_RED : TXT_DARK});
+  return t;
+}
+
+static void DrawMyComputer(bool giant) {
+  std::vector<DriveCard> drives = DriveCards(giant);
+  for (int i = 0; i < 2; i++) {
+    const DriveCard& d = drives[i];
+    const float x = DRIVE_X[i];
     DrawRectangleRounded(Rectangle{x, 144, 360, 100}, 0.1f, 4, Color{232, 236, 244, 255});
     DrawRectangleRounded(Rectangle{x + 14, 166, 56, 40}, 0.15f, 4,
                          d.present ? Color{120, 130, 150, 255} : Color{190, 190, 195, 255});
-    OsText(d.label, x + 84, 156, 20, d.present ? TXT_DARK : TXT_GREY);
     if (d.present) {
       DrawRectangleRec(Rectangle{x + 84, 188, 250, 14}, Color{210, 214, 222, 255});
       DrawRectangleRec(Rectangle{x + 84, 188, 250 * d.used, 14}, Color{40, 120, 220, 255});
-      OsText(DriveFreeText(d), x + 84, 208, 17, TXT_GREY);
-    } else {
-      OsText("Диск не подключён", x + 84, 194, 18, TXT_RED);
     }
   }
-  OsText("Характеристики", 194, 280, 26, TXT_DARK);
-  OsText(MachineName(giant, osMachine), 574, 324, 20, TXT_GREY);
-  std::vector<InfoLine> lines = Characteristics(giant);
-  for (int i = 0; i < (int)lines.size(); i++) OsText(lines[i].text, 194, 324 + 32.0f * i, 20, lines[i].red ? TXT_RED : TXT_DARK);
+  for (const PlacedText& t : MyComputerTexts(giant)) OsText(t.text, t.x, t.y, t.size, t.color);
 }
 
 static void DrawDeviceManager(bool giant) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "raylib.h"
+#include "ui/fonts.h"
 
 struct DriveCard {
   const char* label;
@@ -23,6 +24,8 @@ struct InfoLine {
 std::string MachineName(bool giant, int machine);
 // The characteristics lines, top to bottom.
 std::vector<InfoLine> Characteristics(bool giant);
+// Every text of My computer in canvas units, as it is drawn over the drive cards and bars.
+std::vector<PlacedText> MyComputerTexts(bool giant);
 
 struct DeviceRow {
   int id;

@@ -19,13 +19,14 @@ void UpdateTyping(float dt);
 void TypeStandings(int order[4]);
 
 // Where each codepoint of typing.text sits: x from the line's left and the line number, words
-// wrapped at 684 units in the small font at size 24.
+// wrapped at 684 units in the small font at size 24. A codepoint advances by its own width; a
+// word goes to the next line when its whole width would pass the limit.
 struct TypeGlyph {
   float x;
   float w;
   int line;
 };
-using TypeMeasure = float (*)(int codepoint);
+using TypeMeasure = float (*)(const std::string& utf8);  // width at size 24
 std::vector<TypeGlyph> TypeLayout(const std::vector<int>& text, TypeMeasure measure);
 // The window's contents in desktop canvas units, the 800 x 558 body below the title bar drawn
 // into area.

@@ -21,7 +21,7 @@ std::string Utf8(int cp) {
   return std::string(u, n);
 }
 
-float GlyphWidth(int cp) { return MeasureTextEx(fontSmall, Utf8(cp).c_str(), 24, 0.5f).x; }
+float Width24(const std::string& s) { return TxtWidth(s, 24); }
 
 float BigWidth(const std::string& s, float size) { return MeasureTextEx(fontBig, s.c_str(), size, 0.5f).x; }
 
@@ -145,14 +145,15 @@ std::vector<TypeGlyph> TypeLayout(const std::vector<int>& text, TypeMeasure meas
   int line = 0;
   for (size_t k = 0; k < text.size(); k++) {
     if (text[k] != ' ' && (k == 0 || text[k - 1] == ' ') && x > 0) {
-      float word = 0;
-      for (size_t m = k; m < text.size() && text[m] != ' '; m++) word += measure(text[m]);
-      if (x + word > 684) {
+      // Measured whole, as it is drawn: the spacing between its letters counts too.
+      std::string word;
+      for (size_t m = k; m < text.size() && text[m] != ' '; m++) word += Utf8(text[m]);
+      if (x + measure(word) > 684) {
         line++;
         x = 0;
       }
     }
-    const float w = text[k] == ' ' ? 7.2f : measure(text[k]);
+    const float w = text[k] == ' ' ? 7.2f : measure(Utf8(text[k]));
     out[k] = {x, w, line};
     x += w;
   }
@@ -174,7 +175,7 @@ void DrawTypingWindow(Rectangle area) {
   DrawTexturePro(tex, {0, 0, (float)tex.width, -(float)tex.height}, {206, 136, 728, 448}, {0, 0}, 0, WHITE);
   if (!trk.pts.empty() && !t.text.empty()) {
     SpeedPanel();
-    TextPanel(TypeLayout(t.text, GlyphWidth));
+    TextPanel(TypeLayout(t.text, Width24));
     LayoutHint();
     StartLights();
     if (t.race.state == RaceState::Menu) Menu();

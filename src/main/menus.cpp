@@ -189,31 +189,48 @@ void PauseItemChosen(const std::string& item) {
   }
 }
 
-static void DrawHostPanel(float px, float y) {
-  float tx = px + 16;
-  net::InternetInfo info = net::GetInternetInfo();
-  Txt("Пароль для входа: " + serverPassword, tx, y + 50, 19, WHITE);
-  Txt("Друзьям через интернет:", tx, y + 84, 18, Color{170, 175, 190, 255});
-  std::string address = info.externalIp.empty() ? "..." : info.externalIp + ":" + std::to_string(serverPort);
-  Txt(address, tx, y + 106, 30, Color{140, 220, 255, 255});
-  if (!info.externalIp.empty() && Button(Rectangle{px + 270, y + 104, 134, 38}, "Скопировать")) {
-    SetClipboardText(address.c_str());
-    Toast("Адрес скопирован — отправьте его друзьям вместе с паролем", Color{140, 220, 255, 255});
-  }
+static constexpr float SERVER_PANEL_WIDTH = 420;
+static const Color SERVER_LABEL{170, 175, 190, 255};
+static const Color SERVER_ADMIN{255, 104, 130, 255};
+
+// Each text that could pass the panel's edge wraps inside it, and whatever stands below moves
+// down by its extra lines; the panel grows by as much.
+ServerPanel HostPanelLayout(const net::InternetInfo& info, float px, float y) {
+  ServerPanel p;
+  std::vector<PlacedText>& t = p.texts;
+  const float tx = px + 16, room = SERVER_PANEL_WIDTH - 32;
+  t.push_back({"Ваш сервер", tx, y + 12, 26, UI_ACC1});
+  float dy = PlaceWrapped(t, "Пароль для входа: " + serverPassword, tx, y + 50, room, 19, WHITE);
+  t.push_back({"Друзьям через интернет:", tx, y + dy + 84, 18, SERVER_LABEL});
+  bool known = !info.externalIp.empty();
+  p.address = known ? info.externalIp + ":" + std::to_string(serverPort) : "...";
+  if (known) p.copy = Rectangle{px + 270, y + dy + 104, 134, 38};
+  // Beside the copy button the address keeps clear of it.
+  dy += PlaceWrapped(t, p.address, tx, y + dy + 106, known ? p.copy.x - 8 - tx : room, 30, Color{140, 220, 255, 255});
   std::string line1, line2;
   Color col = WHITE;
   InternetStatus(info, line1, line2, col);
-  Txt(line1, tx, y + 152, 17, col);
-  if (!line2.empty()) Txt(line2, tx, y + 174, 17, col);
-  Txt("Друзьям в той же Wi-Fi сети:", tx, y + 214, 18, Color{170, 175, 190, 255});
-  Txt(hostIps + ":" + std::to_string(serverPort), tx, y + 236, 22, WHITE);
-  Txt("Вы — админ", tx, y + 290, 18, Color{255, 104, 130, 255});
+  // The status has the room of two lines; only more move what follows.
+  const float top = y + dy + 152;
+  float last = top + PlaceWrapped(t, line1, tx, top, room, 17, col);
+  if (!line2.empty()) last += 22 + PlaceWrapped(t, line2, tx, last + 22, room, 17, col);
+  dy += std::fmax(0.0f, last - (top + 22));
+  t.push_back({"Друзьям в той же Wi-Fi сети:", tx, y + dy + 214, 18, SERVER_LABEL});
+  dy += PlaceWrapped(t, hostIps + ":" + std::to_string(serverPort), tx, y + dy + 236, room, 22, WHITE);
+  t.push_back({"Вы — админ", tx, y + dy + 290, 18, SERVER_ADMIN});
+  p.rect = Rectangle{px, y, SERVER_PANEL_WIDTH, 330 + dy};
+  return p;
 }
 
-static void DrawClientPanel(float px, float y) {
-  float tx = px + 16;
-  Txt("Адрес: " + lastIp + ":" + fJoinPort.text, tx, y + 52, 19, WHITE);
-  Txt("Админ — создатель сервера", tx, y + 90, 18, Color{255, 104, 130, 255});
+ServerPanel ClientPanelLayout(float px, float y) {
+  ServerPanel p;
+  std::vector<PlacedText>& t = p.texts;
+  const float tx = px + 16, room = SERVER_PANEL_WIDTH - 32;
+  t.push_back({"Сервер", tx, y + 12, 26, UI_ACC1});
+  float dy = PlaceWrapped(t, "Адрес: " + lastIp + ":" + fJoinPort.text, tx, y + 52, room, 19, WHITE);
+  t.push_back({"Админ — создатель сервера", tx, y + dy + 90, 18, SERVER_ADMIN});
+  p.rect = Rectangle{px, y, SERVER_PANEL_WIDTH, 150 + dy};
+  return p;
 }
 
 void DrawPauseMenu() {
@@ -232,15 +249,14 @@ void DrawPauseMenu() {
 
   if (online) {
     float px = x + 460;
-    bool host = mode == NetMode::Host;
-    float sh = host ? 330 : 150;
-    GlassPanel(Rectangle{px, y, 420, sh}, 0.06f, true);
-    Txt(host ? "Ваш сервер" : "Сервер", px + 16, y + 12, 26, UI_ACC1);
-    if (host)
-      DrawHostPanel(px, y);
-    else
-      DrawClientPanel(px, y);
-    DrawOnlineList(px, y + sh + 16);
+    ServerPanel sp = mode == NetMode::Host ? HostPanelLayout(net::GetInternetInfo(), px, y) : ClientPanelLayout(px, y);
+    GlassPanel(sp.rect, 0.06f, true);
+    DrawPlaced(sp.texts);
+    if (sp.copy.width > 0 && Button(sp.copy, "Скопировать")) {
+      SetClipboardText(sp.address.c_str());
+      Toast("Адрес скопирован — отправьте его друзьям вместе с паролем", Color{140, 220, 255, 255});
+    }
+    DrawOnlineList(px, y + sp.rect.height + 16);
   }
   DrawAdminButton(true);
 }

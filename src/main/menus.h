@@ -3,7 +3,9 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "net/probe.h"
 #include "raylib.h"
+#include "ui/fonts.h"
 
 extern Texture2D logoTex;
 
@@ -15,6 +17,16 @@ void DrawPauseMenu();
 std::vector<const char*> PauseItems(int mode);
 // What a click on the pause menu's item with this label does; also used by the tests.
 void PauseItemChosen(const std::string& item);
+// The pause menu's server panel at (px, y): where it stands and every text it draws, for the host
+// with the probe's result or for a client.
+struct ServerPanel {
+  Rectangle rect;
+  std::vector<PlacedText> texts;
+  Rectangle copy{};     // the host's copy button; none (zero wide) while no address is known
+  std::string address;  // what the copy button puts on the clipboard
+};
+ServerPanel HostPanelLayout(const net::InternetInfo& info, float px, float y);
+ServerPanel ClientPanelLayout(float px, float y);
 void DeskRules(float dt);
 // coffeeHot: the pointer is on the coffee button's own part, as the desktop beneath was told
 // this frame (a click that closed a window there is not the button's too).

@@ -157,14 +157,52 @@ static const FormRow JOIN_ROWS[3] = {
     {320, true, "Пароль сервера", "Пароль, который придумал админ", &fJoinPass},
 };
 static const Color NOTE_COL{200, 210, 230, 255};
+static const Color ERROR_COL{255, 110, 100, 255};
+static constexpr float FORM_WIDTH = 660;
 
-// What both forms share: the backdrop, focus and typing, the three fields, the error line and
-// the two buttons. Returns the panel; act is set when the form's action is asked for.
-static Rectangle DrawForm(float height, const char* title, const FormRow (&rows)[3], const char* action,
-                          bool& act) {
+// A note beside the fields, from the fields' left edge and the panel's top.
+struct FormNote {
+  float dx, dy;
+  const char* text;
+};
+static const FormNote HOST_NOTES[] = {
+    {230, 322, "Вы будете админом: полёт (двойной пробел),"},
+    {230, 344, "все инструменты и бесконечная энергия."},
+    {0, 390, "На сервере может быть до 12 игроков."},
+};
+static const FormNote JOIN_NOTES[] = {
+    {230, 222, "IP-адрес, порт и пароль"},
+    {230, 244, "скажет админ сервера."},
+};
+
+template <size_t N>
+static FormLayout LayOutForm(float height, const std::string& error, const FormNote (&notes)[N]) {
+  FormLayout f;
+  const float inner = FORM_WIDTH - 80;
+  std::vector<PlacedText> lines;
+  float grow = error.empty() ? 0 : PlaceWrapped(lines, error, 0, 0, inner, 20, ERROR_COL, true);
+  f.panel = PanelRect(FORM_WIDTH, height + grow);
+  const float x0 = f.panel.x + 40;
+  for (const FormNote& n : notes) f.texts.push_back({n.text, x0 + n.dx, f.panel.y + n.dy, 18, NOTE_COL});
+  for (PlacedText& l : lines) {
+    l.x += f.panel.x + FORM_WIDTH / 2;
+    l.y += f.panel.y + height - 110;
+    f.texts.push_back(l);
+  }
+  f.buttonsY = f.panel.y + f.panel.height - 72;
+  return f;
+}
+
+FormLayout HostFormLayout(const std::string& error) { return LayOutForm(580, error, HOST_NOTES); }
+FormLayout JoinFormLayout(const std::string& error) { return LayOutForm(560, error, JOIN_NOTES); }
+
+// What both forms share: the backdrop, focus and typing, the three fields, the texts of its layout
+// and the two buttons; act is set when the form's action is asked for.
+static void DrawForm(const FormLayout& f, const char* title, const FormRow (&rows)[3], const char* action,
+                     bool& act) {
   act = false;
   DrawUiBackground((float)GetScreenWidth(), (float)GetScreenHeight());
-  Rectangle P = Panel(660, height, title);
+  Rectangle P = Panel(f.panel.width, f.panel.height, title);
   if (focusField < 0 || focusField > 2) focusField = 0;
   if (KeyPressed(KEY_TAB)) focusField = (focusField + 1) % 3;
   EditField(*rows[focusField].field);
@@ -172,35 +210,26 @@ static Rectangle DrawForm(float height, const char* title, const FormRow (&rows)
   for (int i = 0; i < 3; i++)
     DrawField(i, Rectangle{x0, P.y + rows[i].dy, rows[i].wide ? wf : 200, 50}, rows[i].label, *rows[i].field,
               rows[i].placeholder);
-  if (!netError.empty())
-    TxtCenter(netError, P.x + P.width / 2, P.y + P.height - 110, 20, Color{255, 110, 100, 255});
-  float y = P.y + P.height - 72;
+  DrawPlaced(f.texts);
+  float y = f.buttonsY;
   bool back = Button(Rectangle{x0, y, 200, 54}, "Назад");
   bool go = Button(Rectangle{x0 + wf - 260, y, 260, 54}, action);
   if (back || KeyPressed(KEY_ESCAPE)) {
     SetScreen(Screen::MainMenu);
     netError.clear();
-    return P;
+    return;
   }
   act = go || KeyPressed(KEY_ENTER);
-  return P;
 }
 
 void DrawHostScreen() {
   bool act;
-  Rectangle P = DrawForm(580, "Создать сервер", HOST_ROWS, "Создать сервер", act);
-  float x0 = P.x + 40;
-  Txt("Вы будете админом: полёт (двойной пробел),", x0 + 230, P.y + 322, 18, NOTE_COL);
-  Txt("все инструменты и бесконечная энергия.", x0 + 230, P.y + 344, 18, NOTE_COL);
-  Txt("На сервере может быть до 12 игроков.", x0, P.y + 390, 18, NOTE_COL);
+  DrawForm(HostFormLayout(netError), "Создать сервер", HOST_ROWS, "Создать сервер", act);
   if (act) CreateServer(fMaster.text, fServerPass.text, fHostPort.text);
 }
 
 void DrawJoinScreen() {
   bool act;
-  Rectangle P = DrawForm(560, "Присоединиться к серверу", JOIN_ROWS, "Подключиться", act);
-  float x0 = P.x + 40;
-  Txt("IP-адрес, порт и пароль", x0 + 230, P.y + 222, 18, NOTE_COL);
-  Txt("скажет админ сервера.", x0 + 230, P.y + 244, 18, NOTE_COL);
+  DrawForm(JoinFormLayout(netError), "Присоединиться к серверу", JOIN_ROWS, "Подключиться", act);
   if (act) JoinServer(fJoinIp.text, fJoinPort.text);
 }

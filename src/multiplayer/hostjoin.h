@@ -1,6 +1,8 @@
 // The host key file and the create-server and join-server forms.
 #pragma once
 #include <string>
+#include <vector>
+#include "ui/fonts.h"
 #include "ui/textinput.h"
 
 extern std::string hostIps;   // the host's own addresses as one text
@@ -26,5 +28,15 @@ bool CreateServer(const std::string& master, const std::string& password, const 
 // The join form's action: an address with exactly one colon gives its port to portText (even
 // when the join then fails); on success the connection is started and the connecting screen shown.
 bool JoinServer(std::string& address, std::string& portText);
+// What a form draws itself besides its fields and buttons: its error line, wrapped into the
+// fields' width and centred, and its notes. The panel grows by the error's lines past the first,
+// so that the error never reaches the button row.
+struct FormLayout {
+  Rectangle panel;
+  std::vector<PlacedText> texts;
+  float buttonsY;  // the top of the button row
+};
+FormLayout HostFormLayout(const std::string& error);
+FormLayout JoinFormLayout(const std::string& error);
 void DrawHostScreen();
 void DrawJoinScreen();

@@ -2,6 +2,7 @@
 // the per-frame program choice and the three ways of drawing a model.
 #include "render/models.h"
 #include <algorithm>
+#include <climits>
 #include <vector>
 #include <cmath>
 #include <cstdlib>
@@ -77,9 +78,9 @@ MdlFit FitModel(BoundingBox box, bool itemAxis) {
 static std::vector<std::string> Words(const char* at, const char* end) {
   std::vector<std::string> words;
   while (at < end) {
-    while (at < end && (*at == ' ' || *at == '\t' || *at == '\r')) at++;
+    while (at < end && (*at == ' ' || *at == '\t')) at++;
     const char* w = at;
-    while (at < end && *at != ' ' && *at != '\t' && *at != '\r') at++;
+    while (at < end && *at != ' ' && *at != '\t') at++;
     if (at > w) words.emplace_back(w, at);
   }
   return words;
@@ -93,19 +94,61 @@ static bool Keyword(const char* line, const char* end, const char* key) {
   return (size_t)(end - line) > n && std::strncmp(line, key, n) == 0 && (line[n] == ' ' || line[n] == '\t');
 }
 
+// An index of a face corner as the loader's own atoi reads it: a sign and digits; a value past
+// an int would overflow it, so it is no index.
+static bool IndexValue(const std::string& part, long& v) {
+  size_t k = part.empty() || (part[0] != '+' && part[0] != '-') ? 0 : 1;
+  if (k == part.size()) return false;
+  long m = 0;
+  for (; k < part.size(); k++) {
+    if (part[k] < '0' || part[k] > '9') return false;
+    m = m * 10 + (part[k] - '0');
+    if (m > INT_MAX) return false;
+  }
+  v = part[0] == '-' ? -m : m;
+  return true;
+}
+
 // An index of one face corner: positive counts from the list's start (up to its full length),
 // negative back from the entries read so far; 0 and anything not a number are wrong.
 static bool IndexOk(const std::string& part, long sofar, long total) {
-  if (part.empty()) return true;  // "1//3": no texture coordinate
-  char* end = nullptr;
-  long v = std::strtol(part.c_str(), &end, 10);
-  if (end == part.c_str() || *end != '\0') return false;
+  long v = 0;
+  if (!IndexValue(part, v)) return false;
   if (v > 0) return v <= total;
   return v < 0 && -v <= sofar;
 }
 
-bool ObjIndicesOk(const char* text) {
-  if (text == nullptr) return false;
+// Whether a face corner ("v", "v/vt", "v//vn" or "v/vt/vn") points into the lists. An empty part
+// after a slash would read as index 0 of its list, which may be empty; only the texture
+// coordinate of "v//vn" may be left out.
+static bool CornerOk(const std::string& corner, const long sofar[3], const long total[3]) {
+  std::string parts[3];
+  int n = 0;
+  for (char ch : corner) {
+    if (ch == '/') {
+      if (++n > 2) return false;
+    } else {
+      parts[n] += ch;
+    }
+  }
+  for (int j = 0; j <= n; j++) {
+    if (parts[j].empty() && j == 1 && n == 2) continue;
+    if (!IndexOk(parts[j], sofar[j], total[j])) return false;
+  }
+  return true;
+}
+
+static_assert(OBJ_LINE_MAX < 4095, "a line must fit the loader's buffer with its terminator");
+static_assert(3 * (OBJ_FACE_CORNERS - 2) < 16, "a face's triangles must fit the loader's slots");
+
+bool ObjIndicesOk(const char* text, const char** why) {
+  const char* dummy = nullptr;
+  const char*& reason = why != nullptr ? *why : dummy;
+  reason = nullptr;
+  if (text == nullptr) {
+    reason = "no text";
+    return false;
+  }
   const char* textEnd = text + std::strlen(text);
   long total[3] = {0, 0, 0};  // positions, texture coordinates, normals
   for (int pass = 0; pass < 2; pass++) {
@@ -115,27 +158,33 @@ bool ObjIndicesOk(const char* text) {
       if (eol == nullptr) eol = textEnd;
       const char* at = line;
       line = eol + 1;
-      int list = Keyword(at, eol, "v") ? 0 : Keyword(at, eol, "vt") ? 1 : Keyword(at, eol, "vn") ? 2 : -1;
+      // The loader drops the CR of a CR LF; a CR alone ends a line for it and not for this
+      // check, and two in a row make it count a line's length below zero.
+      const char* end = eol > at && eol[-1] == '\r' && *eol == '\n' ? eol - 1 : eol;
+      if (std::memchr(at, '\r', end - at) != nullptr) {
+        reason = "a carriage return without a line feed";
+        return false;
+      }
+      if (end - at > OBJ_LINE_MAX) {
+        reason = "a line longer than the loader holds";
+        return false;
+      }
+      int list = Keyword(at, end, "v") ? 0 : Keyword(at, end, "vt") ? 1 : Keyword(at, end, "vn") ? 2 : -1;
       if (list >= 0) {
         sofar[list]++;
         continue;
       }
-      if (pass == 0 || !Keyword(at, eol, "f")) continue;
-      std::vector<std::string> w = Words(at, eol);
-      for (size_t k = 1; k < w.size(); k++) {
-        std::string parts[3];
-        int n = 0;
-        for (char ch : w[k]) {
-          if (ch == '/') {
-            if (++n > 2) return false;
-          } else {
-            parts[n] += ch;
-          }
-        }
-        if (parts[0].empty()) return false;
-        for (int j = 0; j < 3; j++)
-          if (!IndexOk(parts[j], sofar[j], total[j])) return false;
+      if (pass == 0 || !Keyword(at, end, "f")) continue;
+      std::vector<std::string> w = Words(at, end);
+      if ((int)w.size() - 1 > OBJ_FACE_CORNERS) {
+        reason = "a face of more corners than the loader takes";
+        return false;
       }
+      for (size_t k = 1; k < w.size(); k++)
+        if (!CornerOk(w[k], sofar, total)) {
+          reason = "a face index outside its list";
+          return false;
+        }
     }
     if (pass == 0)
       for (int j = 0; j < 3; j++) total[j] = sofar[j];
@@ -143,12 +192,15 @@ bool ObjIndicesOk(const char* text) {
   return true;
 }
 
-// The dependency's OBJ reader trusts every face index; a file that fails the check is refused.
+// The dependency's OBJ reader trusts every face index and line; a file that fails the check is
+// refused.
 static bool ObjFileOk(const std::string& path) {
   if (!IsFileExtension(path.c_str(), ".obj")) return true;
   char* text = LoadFileText(path.c_str());
-  bool ok = ObjIndicesOk(text);
+  const char* why = nullptr;
+  bool ok = ObjIndicesOk(text, &why);
   if (text != nullptr) UnloadFileText(text);
+  if (!ok) TraceLog(LOG_WARNING, "MODEL: [%s] refused: %s", path.c_str(), why);
   return ok;
 }
 

@@ -36,9 +36,18 @@ struct MdlFit {
 };
 MdlFit FitModel(BoundingBox box, bool itemAxis);
 
-// Whether every face index of an OBJ text points into its lists of positions, texture
-// coordinates and normals (negative ones counting back from the entries before the face).
-bool ObjIndicesOk(const char* text);
+// What the dependency's OBJ reader holds, kept below its own limits: it copies each line into a
+// 4096-byte buffer on its stack (asserting fewer than 4095 bytes) and cuts a face into triangles
+// in 16 slots (asserting 3 x corners < 16; past 7 corners it writes over them).
+constexpr int OBJ_LINE_MAX = 4000;    // bytes of a line, its LF or CR LF not counted
+constexpr int OBJ_FACE_CORNERS = 5;
+
+// Whether the reader reads an OBJ text as it stands and every face index points into its lists
+// of positions, texture coordinates and normals (negative ones counting back from the entries
+// before the face). Refused: a CR without an LF after it, a line longer than OBJ_LINE_MAX, a face
+// of more than OBJ_FACE_CORNERS corners, an index past an int, a corner ending in a slash. why,
+// when given, says what was refused.
+bool ObjIndicesOk(const char* text, const char** why = nullptr);
 
 void LoadModels();
 // Every loaded model gets the lit model program or the default one, per the settings.

@@ -122,3 +122,14 @@ void DrawWrapped(const std::string& text, float x, float y, float maxWidth, floa
     DrawRectangle((int)(x + TxtWidth(last.text, size) + 2), (int)last.y + 2, 2, (int)size, c);
   }
 }
+
+float PlaceWrapped(std::vector<PlacedText>& out, const std::string& text, float x, float y, float maxWidth,
+                   float size, Color c, bool centred) {
+  std::vector<WrapLine> lines = WrapText(text, y, maxWidth, size, TxtWidth);
+  for (const WrapLine& l : lines) out.push_back({l.text, centred ? x - TxtWidth(l.text, size) / 2 : x, l.y, size, c});
+  return lines.back().y - y;
+}
+
+void DrawPlaced(const std::vector<PlacedText>& texts) {
+  for (const PlacedText& t : texts) Txt(t.text, t.x, t.y, t.size, t.color);
+}

@@ -39,3 +39,16 @@ std::string FitText(const std::string& text, float maxWidth, float size, TextMea
 // Multi-line text wrapped to maxWidth, lines 1.25 x size apart, with an optional caret after the
 // last character.
 void DrawWrapped(const std::string& text, float x, float y, float maxWidth, float size, Color c, bool caret);
+
+// A line of text where a panel's layout puts it.
+struct PlacedText {
+  std::string text;
+  float x, y, size;
+  Color color;
+};
+// Appends text wrapped to maxWidth with the interface font, a line each, from y down; its lines
+// start at x, or are centred on x. Returns how much lower its last line stands than its first,
+// the room a panel grows by to hold it.
+float PlaceWrapped(std::vector<PlacedText>& out, const std::string& text, float x, float y, float maxWidth,
+                   float size, Color c, bool centred = false);
+void DrawPlaced(const std::vector<PlacedText>& texts);

@@ -151,18 +151,27 @@ static void DrawHotbar(float w, float h, float cx) {
   DrawEnergyBar(cx - 110, hy - 38);
 }
 
-static void DrawPlayerCard(float w) {
+std::string PlayerCardLine(int skin, bool third) {
+  return std::string("Зуббик ") + SkinAt(skin).name + (third ? "  •  вид со спины (V)" : "  •  от первого лица (V)");
+}
+
+PlayerCard PlayerCardLayout(float w, const std::string& name, const std::string& second) {
+  PlayerCard c;
+  const float tx = w - 238, room = (w - 12) - tx - 8;
+  float dy = PlaceWrapped(c.texts, name, tx, 17, room, 22, WHITE);
+  dy += PlaceWrapped(c.texts, second, tx, 44 + dy, room, 16, Color{190, 195, 210, 255});
+  c.rect = Rectangle{w - 292, 12, 280, 56 + dy};
+  return c;
+}
+
+static void DrawPlayerCard(const PlayerCard& card) {
   const Skin& skin = SkinAt(gSkin);
-  DrawRectangleRounded(Rectangle{w - 292, 12, 280, 56}, 0.2f, 6, Color{0, 0, 0, 120});
-  float x = (float)((int)(w - 292) + 28);
+  DrawRectangleRounded(card.rect, 0.2f, 6, Color{0, 0, 0, 120});
+  float x = (float)((int)card.rect.x + 28);
   DrawCircleV(Vector2{x, 46}, 16, skin.body);
   DrawCircleV(Vector2{x, 32}, 11, Color{255, 214, 180, 255});
   DrawCircleV(Vector2{x, 23}, 7, skin.hair);
-  // The interface font differs between systems: cut what would run past the card's right edge.
-  float room = (w - 12) - (w - 238) - 8;
-  Txt(FitText(gName, room, 22, TxtWidth), w - 238, 17, 22, WHITE);
-  std::string view = thirdPerson ? "  •  вид со спины (V)" : "  •  от первого лица (V)";
-  Txt(FitText(std::string("Зуббик ") + skin.name + view, room, 16, TxtWidth), w - 238, 44, 16, Color{190, 195, 210, 255});
+  DrawPlaced(card.texts);
 }
 
 static void DrawWinBanner(float w, float h, float cx) {
@@ -186,7 +195,9 @@ void DrawHud() {
     TxtShadowCenter("ПОЛЁТ  •  Пробел — вверх, Ctrl — вниз, двойной пробел — выключить", cx, h - 196, 20,
                     Color{255, 140, 120, 255});
   DrawObjectives();
-  DrawOnlineList(w - 292, 76);
-  DrawPlayerCard(w);
+  // A card grown for a long name or line pushes the list down with it.
+  PlayerCard card = PlayerCardLayout(w, gName, PlayerCardLine(gSkin, thirdPerson));
+  DrawOnlineList(w - 292, card.rect.y + card.rect.height + 8);
+  DrawPlayerCard(card);
   DrawWinBanner(w, h, cx);
 }

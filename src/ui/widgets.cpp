@@ -153,9 +153,13 @@ void GlassPanel(Rectangle r, float radius, bool accent) {
   }
 }
 
+Rectangle PanelRect(float width, float height) {
+  return Rectangle{(GetScreenWidth() - width) / 2, (GetScreenHeight() - height) / 2, width, height};
+}
+
 Rectangle Panel(float width, float height, const std::string& title) {
-  float sw = (float)GetScreenWidth(), sh = (float)GetScreenHeight();
-  Rectangle r{(sw - width) / 2, (sh - height) / 2, width, height};
+  float sw = (float)GetScreenWidth();
+  Rectangle r = PanelRect(width, height);
   GlassPanel(r, 0.06f, true);
   TxtGlowCenter(title, sw / 2, r.y + 16, 40, WHITE, UI_ACC1);
   float tw = MeasureTextEx(fontBig, title.c_str(), 40, 0.5f).x;

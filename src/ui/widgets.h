@@ -29,6 +29,8 @@ bool Toggle(Rectangle r, const std::string& label, bool* value);
 // The track lies on y + 10; the label and the value stand above it.
 void Slider(int id, Rectangle r, const std::string& label, float* value, float min, float max, const char* format);
 bool PowerChip(Rectangle r, bool on, Color color, const std::string& label);
+// Where a panel of this size stands: centred in the window.
+Rectangle PanelRect(float width, float height);
 // A titled panel centred in the window; returns its rectangle.
 Rectangle Panel(float width, float height, const std::string& title);
 void GlassPanel(Rectangle r, float radius, bool accent);

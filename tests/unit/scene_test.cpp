@@ -2,10 +2,12 @@
 // clock's hands, and the places the drawing shares with the targeting.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include "core/clock.h"
 #include "core/layout.h"
 #include "core/level.h"
@@ -89,7 +91,9 @@ TEST(ObjCheck, FaceIndicesMustPointIntoTheirLists) {
       {"f 1 2 3\n", true},
       {"f 1/1/1 2/2/1 3/1/1\r\n", true},
       {"f 1//1 2//1 3//1\n", true},
+      {"f 1/1 2/2 3/1\n", true},
       {"f -3/-2/-1 -2/-1/-1 -1/-1/-1\n", true},
+      {"f +1 +2 +3\n", true},          // the loader's atoi takes a plus sign too
       {"f 1 2 10000000\n", false},    // past the positions
       {"f 1 2 4\n", false},
       {"f 1/3 2/1 3/1\n", false},     // past the texture coordinates
@@ -100,6 +104,17 @@ TEST(ObjCheck, FaceIndicesMustPointIntoTheirLists) {
       {"f 1/0 2/1 3/1\n", false},
       {"f 1 2 x\n", false},
       {"f 1/1/1/1 2 3\n", false},
+      // A corner ending in a slash reads as index 0 of a list that may be empty.
+      {"f 1/ 2/ 3/\n", false},
+      {"f 1// 2// 3//\n", false},
+      {"f 1/1/ 2/1/ 3/1/\n", false},
+      {"f 1 2 3/\n", false},
+      // Digits past an int overflow the loader's atoi; the most negative long has no negation.
+      {"f 1 2 -66666666666666666666\n", false},
+      {"f 1 2 -9223372036854775808\n", false},
+      {"f 1 2 2147483648\n", false},
+      {"f 1 2 -2147483648\n", false},
+      {"f 1 2 00000000000000000003\n", true},  // leading zeros add nothing
   };
   for (const Case& c : CASES) EXPECT_EQ(ObjIndicesOk((lists + c.faces).c_str()), c.ok) << c.faces;
   // A negative index counts back from what was read before its face, not from the file's end.
@@ -108,6 +123,70 @@ TEST(ObjCheck, FaceIndicesMustPointIntoTheirLists) {
   EXPECT_FALSE(ObjIndicesOk("v 0 0 0\nv 1 0 0\nv\nf 1 2 3\n"));
   EXPECT_TRUE(ObjIndicesOk("# no faces\n"));
   EXPECT_FALSE(ObjIndicesOk(nullptr));
+}
+
+// A square of five positions (one on an edge), with texture coordinates and a normal.
+static const char OBJ_SQUARE[] = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0.5 0 0\nvt 0 0\nvt 1 1\nvn 0 0 1\n";
+
+static std::string Faces(int corners) {
+  std::string f = "f";
+  for (int k = 0; k < corners; k++) f += " " + std::to_string(k % 5 + 1);
+  return f + "\n";
+}
+
+static std::string CrLf(const std::string& lf) {
+  std::string out;
+  for (char c : lf) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+// The texts that passed the check and then crashed the loader, or made it read past a list,
+// beside the valid texts next to them.
+TEST(ObjCheck, OnlyWhatTheLoaderReadsAsWrittenPasses) {
+  const std::string sq = OBJ_SQUARE;
+  const std::string longest(OBJ_LINE_MAX - 1, 'x');
+  struct Case {
+    const char* what;
+    std::string text;
+    bool ok;
+  } CASES[] = {
+      {"LF line ends", sq + "f 1 2 3 4\n", true},
+      {"CR LF line ends", CrLf(sq + "f 1 2 3 4\n"), true},
+      {"no line end after the last line", sq + "f 1 2 3 4", true},
+      {"a CR without LF before a face past the list", sq + "\rf 1 2 10000000\n", false},
+      {"a CR without LF before a valid face", sq + "\rf 1 2 3\n", false},
+      {"a line of CR CR", sq + "\r\rf 1 2 3\n", false},
+      {"CR CR LF", sq + "f 1 2 3\r\r\n", false},
+      {"a CR as the last byte", sq + "f 1 2 3\r", false},
+      {"the longest line", sq + "#" + longest + "\nf 1 2 3\n", true},
+      {"the longest line with CR LF", CrLf(sq + "#" + longest + "\nf 1 2 3\n"), true},
+      {"the longest line last, without a line end", sq + "f 1 2 3\n#" + longest, true},
+      {"a byte past the longest line", sq + "#" + longest + "x\nf 1 2 3\n", false},
+      {"a comment of 5,000 bytes", sq + "#" + std::string(4999, 'x') + "\nf 1 2 3\n", false},
+      {"a face line past the longest", sq + "f 1 2 3" + std::string(OBJ_LINE_MAX, ' ') + "\n", false},
+      {"the most corners", sq + Faces(OBJ_FACE_CORNERS), true},
+      {"the most corners, full v/vt/vn", sq + "f 1/1/1 5/2/1 2/1/1 3/2/1 4/1/1\n", true},
+      {"the most corners, v//vn", sq + "f 1//1 5//1 2//1 3//1 4//1\n", true},
+      {"a corner more", sq + Faces(OBJ_FACE_CORNERS + 1), false},
+      {"8 corners", sq + Faces(8), false},
+      {"40 corners", sq + Faces(40), false},
+  };
+  for (const Case& c : CASES) EXPECT_EQ(ObjIndicesOk(c.text.c_str()), c.ok) << c.what;
+  const char* why = nullptr;
+  EXPECT_FALSE(ObjIndicesOk((sq + Faces(8)).c_str(), &why));
+  EXPECT_STREQ(why, "a face of more corners than the loader takes");
+  EXPECT_TRUE(ObjIndicesOk((sq + Faces(3)).c_str(), &why));
+  EXPECT_EQ(why, nullptr);
+}
+
+static std::vector<std::string> gLogged;
+static void KeepLog(int, const char* format, va_list args) {
+  char line[512];
+  std::vsnprintf(line, sizeof line, format, args);
+  gLogged.push_back(line);
 }
 
 TEST_F(InTempDir, ABrokenObjFileLeavesItsRowToThePrimitive) {
@@ -119,6 +198,38 @@ TEST_F(InTempDir, ABrokenObjFileLeavesItsRowToThePrimitive) {
   LoadModels();
   EXPECT_FALSE(MDL[Mdl::Crate].ok);
   EXPECT_FALSE(DrawMdlBox(Mdl::Crate, {0, 0, 0}, {1, 1, 1}));
+}
+
+// Each shape that crashed the loader, in a row of its own: every one is refused before the
+// loader sees it (one that got through would end this test run), and the log names the file.
+TEST_F(InTempDir, EveryCrashingObjShapeIsRefusedWithALogLine) {
+  const std::string sq = OBJ_SQUARE;
+  const struct {
+    int row;
+    std::string text;
+  } FILES[] = {
+      {Mdl::Chair, sq + "\rf 1 2 99999999\n"},
+      {Mdl::Plant, sq + "\r\rf 1 2 3\n"},
+      {Mdl::Trash, "#" + std::string(4999, 'x') + "\n" + sq + "f 1 2 3\n"},
+      {Mdl::DeskLamp, sq + Faces(8)},
+      {Mdl::Box, sq + Faces(40)},
+      {Mdl::Vice, sq + "f 1 2 -66666666666666666666\n"},
+      {Mdl::ToolChest, sq + "f 1/ 2/ 3/\n"},
+      {Mdl::Toolbox, sq + "f 1// 2// 3//\n"},
+  };
+  fs::create_directories("models");
+  for (const auto& m : FILES) WriteFile(std::string("models/") + MDL[m.row].key + ".obj", m.text);
+  gLogged.clear();
+  SetTraceLogCallback(KeepLog);
+  LoadModels();
+  SetTraceLogCallback(nullptr);
+  for (const auto& m : FILES) {
+    EXPECT_FALSE(MDL[m.row].ok) << MDL[m.row].key;
+    std::string want = std::string("MODEL: [models/") + MDL[m.row].key + ".obj] refused: ";
+    int lines = 0;
+    for (const std::string& l : gLogged) lines += l.rfind(want, 0) == 0 ? 1 : 0;
+    EXPECT_EQ(lines, 1) << want;
+  }
 }
 
 static BoundingBox Transformed(BoundingBox b, Matrix m) {

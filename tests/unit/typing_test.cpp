@@ -326,7 +326,14 @@ TEST_F(TypingTest, PlacesWithCloseFinishes) {
   }
 }
 
-float Ten(int) { return 10; }
+// Ten units a codepoint; Spaced adds half a unit between codepoints, as the font's spacing does.
+float Codepoints(const std::string& s) {
+  float n = 0;
+  for (unsigned char b : s) n += (b & 0xC0) != 0x80 ? 1 : 0;
+  return n;
+}
+float Ten(const std::string& s) { return 10 * Codepoints(s); }
+float Spaced(const std::string& s) { return 10 * Codepoints(s) + 0.5f * (Codepoints(s) - 1); }
 
 TEST_F(TypingTest, TextLayoutWrapsWholeWords) {
   // Words of 10-unit letters and 7.2-unit blanks: a word moves down when it would pass 684.
@@ -351,6 +358,24 @@ TEST_F(TypingTest, TextLayoutWrapsWholeWords) {
   EXPECT_NEAR(lay[75].x, 37.2f, 1e-4);
   EXPECT_EQ(lay[136].line, 2);
   EXPECT_FLOAT_EQ(lay[136].x, 0);
+}
+
+TEST_F(TypingTest, AWordIsMeasuredWholeWithItsLetterSpacing) {
+  // A 47-letter word and a blank leave x at 477.2; a 20-letter word measures 200 glyph by glyph
+  // (677.2, inside 684) but 209.5 whole (686.7, past it): it starts the next line.
+  std::vector<int> text(47, 0x436);  // "ж"
+  text.push_back(' ');
+  text.insert(text.end(), 20, 0x436);
+  const std::vector<TypeGlyph> lay = TypeLayout(text, Spaced);
+  EXPECT_EQ(lay[47].line, 0);
+  EXPECT_NEAR(lay[47].x, 470, 1e-3);  // each letter advances by its own width
+  EXPECT_EQ(lay[48].line, 1);
+  EXPECT_FLOAT_EQ(lay[48].x, 0);
+  EXPECT_EQ(lay[67].line, 1);
+  EXPECT_NEAR(lay[67].x, 190, 1e-3);
+  // With a letter less it measures 199 whole (676.2): it stays on the first line.
+  text.pop_back();
+  EXPECT_EQ(TypeLayout(text, Spaced)[48].line, 0);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ kv_log "the first warning card reads: $(echo "$card" | tr '\n' ' ')"
 kv_check "the first warning card is titled Много пыли!" reads 'Много пыли' "$card"
 kv_check "and asks to brush (Почистите кисточкой)" reads 'Почистите кисточкой' "$card"
 open_app mycomputer 45 'компьютер'
-kv_check "My computer names the giant computer" reads 'Огромный' "$(kv_ocr "$SHOT" 400x30+570+320)"
+kv_check "My computer names the giant computer" reads 'Огромный' "$(kv_ocr "$SHOT" 400x30+570+281)"
 open_app devices 140 'Диспетчер'
 kv_check "the device list shows the parts' states" reads 'Работает' "$(kv_ocr "$SHOT" 300x80+650+125)"
 open_app notepad 235 'Блокнот'
@@ -76,7 +76,7 @@ kv_play_solo
 kv_check "seated at class desk 3" kv_wait_screen 6
 kv_wait_frames 5
 open_app classdesk 45 'компьютер'
-kv_check "My computer names class desk 3" reads 'Маленький' "$(kv_ocr "$SHOT" 400x30+570+320)"
+kv_check "My computer names class desk 3" reads 'Маленький' "$(kv_ocr "$SHOT" 400x30+570+281)"
 
 # A smaller window: the desktop scales down to 0.8 while the overlay's coffee button keeps its
 # window-pixel place over the top of the window's close button. A click on the "X" where the two

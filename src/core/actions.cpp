@@ -1,10 +1,11 @@
-// World actions: the record of each kind, the host's rules for it, and the answers to the actor.
+// World actions: the record of each kind, the host's rules for it, and the answers to the actor:
+// the items given to a player or dropped at its feet, and the parts a client carries.
 #include "core/actions.h"
 #include <algorithm>
 #include <cmath>
 #include "raylib.h"
 #include "raymath.h"
-#include "core/furniture.h"
+#include "core/level.h"
 #include "core/items.h"
 #include "core/msgkind.h"
 #include "core/peers.h"
@@ -43,6 +44,67 @@ void Act(const Wr& action) {
 }
 
 static bool PartOk(int j) { return j >= 0 && j < (int)comps.size(); }
+
+std::string GiveItemMessage(int id) {
+  Wr w;
+  w.u8(MsgKind::GiveItem);
+  w.u8(id);
+  return w.buf;
+}
+
+static bool IsPart(int id) { return id >= SideCover && id <= BiosBattery; }
+
+void Give(int peer, int id) {
+  if (peer != 0) {
+    NetPlayer* np = FindPlayer(peer);
+    if (!PeerReachable(peer)) {
+      // Nobody would receive it: it lands where that player was last seen, so it never vanishes.
+      DropAtFeet(id, np ? np->pos : P.pos);
+      return;
+    }
+    if (np && IsPart(id)) np->heldParts.push_back(id);
+    net::Send(peer, GiveItemMessage(id));
+    return;
+  }
+  if (!AddItem(id)) DropItemNet(id, P.pos.x, P.pos.z);
+}
+
+void DropAtFeet(int id, Vector3 feet) {
+  if (id < 1 || id >= ITEM_COUNT) return;
+  Vector3 s = WorldSize(id);
+  float h = std::fmax(s.x, s.z) / 2;
+  Vector3 pos{Clamp(feet.x, h - 30, 30 - h), Clamp(feet.y, 0, 24) + s.y / 2, Clamp(feet.z, h - 30, 30 - h)};
+  worldItems.push_back({nextUid++, id, pos});
+}
+
+bool PartLeftHands(int peer, int id) {
+  if (!IsPart(id)) return true;
+  NetPlayer* np = FindPlayer(peer);
+  if (!np) return false;
+  auto it = std::find(np->heldParts.begin(), np->heldParts.end(), id);
+  if (it == np->heldParts.end()) return false;
+  np->heldParts.erase(it);
+  return true;
+}
+
+void DropItemNet(int id, float x, float z) {
+  Vector3 s = WorldSize(id);
+  float h = std::fmax(s.x, s.z) / 2;
+  x = Clamp(x, h - 30, 30 - h);
+  z = Clamp(z, h - 30, 30 - h);
+  for (const BoundingBox& b : staticSolids)
+    if (x >= b.min.x - h && x <= b.max.x + h && z >= b.min.z - h && z <= b.max.z + h) {
+      x = P.pos.x;
+      z = P.pos.z;
+      break;
+    }
+  Wr w = ActionOf(ActionKind::Drop);
+  w.u8(id);
+  w.f32(x);
+  w.f32(P.pos.y + s.y / 2);
+  w.f32(z);
+  Act(w);
+}
 
 static bool HasInstalledChild(int j) {
   for (const Component& c : comps)

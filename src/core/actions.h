@@ -2,6 +2,7 @@
 // host (or the solo player) in the acting peer's name.
 #pragma once
 #include <string>
+#include "raylib.h"
 #include "core/codec.h"
 
 namespace ActionKind {
@@ -33,3 +34,16 @@ Wr ActionOf(int kind);
 void ActOn(int kind, int index);
 // The Action message a client sends: kind 7 and the action's bytes.
 std::string ActionMessage(const Wr& action);
+
+// What the world actions hand to a player and take back.
+// Peer 0: into the inventory, or at the player's feet when it is full; others: a GiveItem message.
+void Give(int peer, int id);
+// Through the host: a Drop action near (x, z), kept inside the walls and out of the furniture.
+void DropItemNet(int id, float x, float z);
+// Host side: a world item at a player's feet, kept inside the walls.
+void DropAtFeet(int id, Vector3 feet);
+// Host side: the peer gives a computer part back to the world (installs or drops it). False,
+// changing nothing, when it holds no such part; any other item is always the peer's to give.
+bool PartLeftHands(int peer, int id);
+// The GiveItem message: kind 8 and the item.
+std::string GiveItemMessage(int id);

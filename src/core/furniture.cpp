@@ -1,5 +1,6 @@
 // Items, furniture and seats: the rules for everything in the workshop but the giant computer,
-// the flashlight and extinguisher in hand, the hotbar, dropping, giving, and taking a seat.
+// the flashlight and extinguisher in hand, the hotbar, dropping the held item, a leaving player's
+// parts, and taking a seat.
 #include "core/furniture.h"
 #include <algorithm>
 #include <cmath>
@@ -8,15 +9,12 @@
 #include "core/input.h"
 #include "core/interact.h"
 #include "core/layout.h"
-#include "core/level.h"
-#include "core/msgkind.h"
 #include "core/peers.h"
 #include "core/player.h"
 #include "core/screen.h"
 #include "core/sim.h"
 #include "core/target.h"
 #include "core/toast.h"
-#include "net/transport.h"
 
 bool flashOn = false;
 bool spraying = false;
@@ -34,48 +32,6 @@ bool boardDirty = true;
 static float sendT = 0;
 
 static const char* const EXT_EMPTY = "Огнетушитель пуст — повесьте его на стену и возьмите другой";
-
-std::string GiveItemMessage(int id) {
-  Wr w;
-  w.u8(MsgKind::GiveItem);
-  w.u8(id);
-  return w.buf;
-}
-
-static bool IsPart(int id) { return id >= SideCover && id <= BiosBattery; }
-
-void Give(int peer, int id) {
-  if (peer != 0) {
-    NetPlayer* np = FindPlayer(peer);
-    if (!PeerReachable(peer)) {
-      // Nobody would receive it: it lands where that player was last seen, so it never vanishes.
-      DropAtFeet(id, np ? np->pos : P.pos);
-      return;
-    }
-    if (np && IsPart(id)) np->heldParts.push_back(id);
-    net::Send(peer, GiveItemMessage(id));
-    return;
-  }
-  if (!AddItem(id)) DropItemNet(id, P.pos.x, P.pos.z);
-}
-
-void DropAtFeet(int id, Vector3 feet) {
-  if (id < 1 || id >= ITEM_COUNT) return;
-  Vector3 s = WorldSize(id);
-  float h = std::fmax(s.x, s.z) / 2;
-  Vector3 pos{Clamp(feet.x, h - 30, 30 - h), Clamp(feet.y, 0, 24) + s.y / 2, Clamp(feet.z, h - 30, 30 - h)};
-  worldItems.push_back({nextUid++, id, pos});
-}
-
-bool PartLeftHands(int peer, int id) {
-  if (!IsPart(id)) return true;
-  NetPlayer* np = FindPlayer(peer);
-  if (!np) return false;
-  auto it = std::find(np->heldParts.begin(), np->heldParts.end(), id);
-  if (it == np->heldParts.end()) return false;
-  np->heldParts.erase(it);
-  return true;
-}
 
 // How many of the computer's parts with this id are out of it, and how many are lying around
 // or held by the host or another player.
@@ -101,25 +57,6 @@ void DropHeldParts(NetPlayer& np) {
   for (int id : np.heldParts)
     if (PartsAround(id, np) < PartsOut(id)) DropAtFeet(id, np.pos);
   np.heldParts.clear();
-}
-
-void DropItemNet(int id, float x, float z) {
-  Vector3 s = WorldSize(id);
-  float h = std::fmax(s.x, s.z) / 2;
-  x = Clamp(x, h - 30, 30 - h);
-  z = Clamp(z, h - 30, 30 - h);
-  for (const BoundingBox& b : staticSolids)
-    if (x >= b.min.x - h && x <= b.max.x + h && z >= b.min.z - h && z <= b.max.z + h) {
-      x = P.pos.x;
-      z = P.pos.z;
-      break;
-    }
-  Wr w = ActionOf(ActionKind::Drop);
-  w.u8(id);
-  w.f32(x);
-  w.f32(P.pos.y + s.y / 2);
-  w.f32(z);
-  Act(w);
 }
 
 void DropHeld() {

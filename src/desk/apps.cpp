@@ -6,11 +6,10 @@
 #include "core/input.h"
 #include "core/items.h"
 #include "core/screen.h"
-#include "desk/os.h"
 #include "desk/race.h"
 #include "desk/snake.h"
 #include "desk/typing.h"
-#include "ui/fonts.h"
+#include "render/fonts.h"
 #include "ui/inventory.h"
 
 static const Color TXT_DARK{30, 30, 40, 255};
@@ -130,10 +129,10 @@ void NoteBackspace(std::string& note) {
   if (!note.empty()) note.pop_back();
 }
 
-void NotepadTyping() {
-  for (int cp = CharPressed(); cp != 0; cp = CharPressed()) NoteType(os.note, cp);
-  if (KeyPressed(KEY_ENTER)) NoteEnter(os.note);
-  if (KeyPressed(KEY_BACKSPACE) || KeyPressedRepeat(KEY_BACKSPACE)) NoteBackspace(os.note);
+void NotepadTyping(std::string& note) {
+  for (int cp = CharPressed(); cp != 0; cp = CharPressed()) NoteType(note, cp);
+  if (KeyPressed(KEY_ENTER)) NoteEnter(note);
+  if (KeyPressed(KEY_BACKSPACE) || KeyPressedRepeat(KEY_BACKSPACE)) NoteBackspace(note);
 }
 
 
@@ -198,16 +197,16 @@ static void DrawDeviceManager(bool giant) {
   }
 }
 
-static void DrawNotepad() {
+static void DrawNotepad(const std::string& note) {
   DrawRectangleRec(Rectangle{180, 92, 780, 538}, WHITE);
-  DrawWrapped(os.note, 192, 102, 756, 22, TXT_DARK, std::fmod(gTime, 1.0) < 0.5);
+  DrawWrapped(note, 192, 102, 756, 22, TXT_DARK, std::fmod(gTime, 1.0) < 0.5);
 }
 
-void DrawAppContents(int app, bool giant) {
+void DrawAppContents(int app, bool giant, const std::string& note) {
   switch (app) {
     case AppId::MyComputer: DrawMyComputer(giant); break;
     case AppId::DeviceManager: DrawDeviceManager(giant); break;
-    case AppId::Notepad: DrawNotepad(); break;
+    case AppId::Notepad: DrawNotepad(note); break;
     case AppId::Snake: DrawSnakeWindow(Rectangle{170, 82, 800, 558}); break;
     case AppId::Racing: DrawRaceWindow(Rectangle{170, 82, 800, 558}); break;
     case AppId::TypingRace: DrawTypingWindow(Rectangle{170, 82, 800, 558}); break;

@@ -1,10 +1,16 @@
-// The desktop's system applications: My computer, Device manager and Notepad; their texts are
-// built apart from their drawing so that the rules run without a window.
+// The desktop's applications: their ids, and the system ones (My computer, Device manager and
+// Notepad) whose texts are built apart from their drawing so that the rules run without a window.
 #pragma once
 #include <string>
 #include <vector>
 #include "raylib.h"
-#include "ui/fonts.h"
+#include "render/fonts.h"
+
+// The desktop's six applications, in the order of its icons and tables.
+namespace AppId {
+enum : int { MyComputer = 0, DeviceManager, Notepad, Snake, Racing, TypingRace };
+}
+constexpr int APP_COUNT = 6;
 
 struct DriveCard {
   const char* label;
@@ -46,7 +52,7 @@ void NoteBackspace(std::string& note);
 
 // Small-font text in canvas units, as every desktop window draws it.
 void OsText(const std::string& t, float x, float y, float size, Color c);
-// The open application's contents inside the window.
-void DrawAppContents(int app, bool giant);
-// The Notepad's keyboard step: this frame's characters, Enter, Backspace with repeat.
-void NotepadTyping();
+// The open application's contents inside the window; note is the Notepad's shared text.
+void DrawAppContents(int app, bool giant, const std::string& note);
+// The Notepad's keyboard step on its text: this frame's characters, Enter, Backspace with repeat.
+void NotepadTyping(std::string& note);

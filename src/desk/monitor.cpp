@@ -10,8 +10,8 @@
 #include "core/sim.h"
 #include "desk/apps.h"
 #include "desk/os.h"
+#include "render/fonts.h"
 #include "render/targets.h"
-#include "ui/fonts.h"
 
 const char* const BIOS_BANNER = "MegaBIOS v6.0   (c) 2026";
 

@@ -14,8 +14,8 @@
 #include "desk/race.h"
 #include "desk/snake.h"
 #include "desk/typing.h"
+#include "render/fonts.h"
 #include "rlgl.h"
-#include "ui/fonts.h"
 
 OsState os;
 
@@ -249,7 +249,7 @@ void DrawOS(Rectangle area, bool input, bool cursor, bool giant) {
     DrawRectangleRec(Rectangle{170, 40, 800, 42}, Color{30, 80, 160, 255});
     OsText(APP_NAMES[shown], 184, 48, 22, WHITE);
     DrawCloseButton(f.closeHover);
-    if (!f.closed) DrawAppContents(shown, giant);
+    if (!f.closed) DrawAppContents(shown, giant, os.note);
   }
 
   DrawRectangleRec(OS_TASKBAR_RECT, Color{18, 22, 32, 245});
@@ -291,7 +291,7 @@ void UpdateOS(float dt) {
   } else if (os.app == AppId::Snake) {
     UpdateSnake(dt);
   } else if (os.app == AppId::Notepad) {
-    NotepadTyping();
+    NotepadTyping(os.note);
     return;
   }
   DrainTypedChars();

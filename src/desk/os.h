@@ -5,11 +5,7 @@
 #include <utility>
 #include <vector>
 #include "raylib.h"
-
-namespace AppId {
-enum : int { MyComputer = 0, DeviceManager, Notepad, Snake, Racing, TypingRace };
-}
-constexpr int APP_COUNT = 6;
+#include "desk/apps.h"
 
 // One state for every desk machine: an application opened at one desk is open at all of them.
 // Never reset while the program runs.

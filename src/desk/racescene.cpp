@@ -1,9 +1,10 @@
 // The baked race scene: the Geo mesh builder, RaceHash, the ground layer (chequer, verges,
 // road, markings, soft shadows), the scenery of each map theme in the solid and glass layers,
-// and the three static models built from them once per map choice.
+// the three static models built from them once per map choice, and the map keys that choose.
 #include "desk/racescene.h"
 #include <cmath>
 #include <cstring>
+#include "core/input.h"
 #include "core/settings.h"
 #include "raymath.h"
 
@@ -518,4 +519,16 @@ void ReleaseRaceScene() {
   raceUnload(raceGlass);
   raceGround = raceSolid = raceGlass = Model{};
   raceBuilt = false;
+}
+
+bool MapKeys() {
+  int dir = (KeyPressed(KEY_RIGHT) || KeyPressed(KEY_D)) - (KeyPressed(KEY_LEFT) || KeyPressed(KEY_A));
+  if (dir == 0) return false;
+  int next = (gMap + dir + 4) % 4;
+  if (next == gMap && !trk.pts.empty()) return true;
+  gMap = next;
+  trk = Track{};  // releases every sample vector
+  ReleaseRaceScene();
+  BuildTrack();
+  return true;
 }

@@ -30,6 +30,10 @@ struct Geo {
   void Vertex(Vector3 p, Color c);
 };
 
+// The baked race scene; MapKeys drops it when the map changes.
+extern bool raceBuilt;
+extern Model raceGround, raceSolid, raceGlass;
+
 extern const Color RACE_SHIRTS[7];
 
 // The scenery's pseudo-random value 0..1, in single precision so every build agrees.
@@ -51,6 +55,9 @@ void AddRaceRoadside(Geo& g, const RaceMap& map);
 void BuildRaceScene();
 // Unloads the three models when built; the map keys call it on a map change.
 void ReleaseRaceScene();
+// Left/right switch the map; true when it changed (the track is rebuilt at once and the old
+// map's scene released).
+bool MapKeys();
 
 // How a built mesh reaches the graphics card and a model leaves it; the unit tests, which
 // have no graphics context, swap in counters.

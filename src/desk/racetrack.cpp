@@ -1,11 +1,9 @@
-// The four race maps, the track sampled from the current map's control points, its lookups,
-// the map keys and the starting grid.
+// The four race maps, the track sampled from the current map's control points, its lookups and
+// the starting grid.
 #include "desk/racetrack.h"
 #include <algorithm>
 #include <cmath>
-#include "core/input.h"
 #include "desk/race.h"
-#include "desk/racescene.h"
 #include "raymath.h"
 
 static Color Pal(int r, int g, int b) { return Color{(unsigned char)r, (unsigned char)g, (unsigned char)b, 255}; }
@@ -164,18 +162,6 @@ int TrackNearest(Vector3 p, int start, int window) {
 int TrackWrap(int k) {
   const int n = (int)trk.pts.size();
   return n == 0 ? 0 : ((k % n) + n) % n;
-}
-
-bool MapKeys() {
-  int dir = (KeyPressed(KEY_RIGHT) || KeyPressed(KEY_D)) - (KeyPressed(KEY_LEFT) || KeyPressed(KEY_A));
-  if (dir == 0) return false;
-  int next = (gMap + dir + 4) % 4;
-  if (next == gMap && !trk.pts.empty()) return true;
-  gMap = next;
-  trk = Track{};  // releases every sample vector
-  ReleaseRaceScene();
-  BuildTrack();
-  return true;
 }
 
 void RaceGrid(RaceGame& g) {

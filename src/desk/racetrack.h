@@ -30,10 +30,6 @@ struct Track {
 };
 extern Track trk;
 
-// The baked race scene; MapKeys drops it when the map changes.
-extern bool raceBuilt;
-extern Model raceGround, raceSolid, raceGlass;
-
 // Builds trk from the current map when it has no samples.
 void BuildTrack();
 // Point, unit tangent and right vector at distance d along the closed track.
@@ -43,7 +39,5 @@ int TrackNearest(Vector3 p, int start, int window);
 // Sample k taken modulo the sample count (0 on an empty track): scenery placed past the end
 // of a short track wraps round to its start.
 int TrackWrap(int k);
-// Left/right switch the map; true when it changed (the track is rebuilt at once).
-bool MapKeys();
 // Puts g's four cars on the current map's grid.
 void RaceGrid(RaceGame& g);

@@ -3,9 +3,9 @@
 #include <cmath>
 #include "core/screen.h"
 #include "desk/race.h"
+#include "render/fonts.h"
 #include "render/targets.h"
 #include "rlgl.h"
-#include "ui/fonts.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "desk/apps.h"
 #include "desk/os.h"
 #include "desk/snake.h"
+#include "render/fonts.h"
 #include "render/prims.h"
 #include "render/targets.h"
 #include "rlgl.h"
-#include "ui/fonts.h"
 
 namespace {
 

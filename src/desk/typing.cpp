@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include "core/input.h"
+#include "desk/racescene.h"
 #include "raymath.h"
 
 TypingGame typing;

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 #include "desk/typing.h"
+#include "render/fonts.h"
 #include "render/targets.h"
 #include "rlgl.h"
-#include "ui/fonts.h"
 
 namespace {
 

@@ -26,11 +26,13 @@
 #include "desk/snake.h"
 #include "main/logo.h"
 #include "main/menus.h"
+#include "main/screens.h"
 #include "multiplayer/admin.h"
 #include "multiplayer/driver.h"
 #include "multiplayer/hostjoin.h"
 #include "net/transport.h"
 #include "render/computer.h"
+#include "render/fonts.h"
 #include "render/hand.h"
 #include "render/itemmodels.h"
 #include "render/labels.h"
@@ -43,11 +45,9 @@
 #include "render/station.h"
 #include "render/targets.h"
 #include "ui/editors.h"
-#include "ui/fonts.h"
 #include "ui/hud.h"
 #include "ui/inventory.h"
 #include "ui/objectives.h"
-#include "ui/screens.h"
 #include "ui/skin.h"
 
 static const Vector3 WALL_MON{0, 12, -29.75f};
@@ -267,7 +267,9 @@ static void DrawFullWindowScreen() {
       break;
     }
     case Screen::SkinSelect: DrawSkinScreen(); break;
-    case Screen::NameEntry: DrawNameScreen(); break;
+    case Screen::NameEntry:
+      if (DrawNameScreen()) ConfirmName();
+      break;
     case Screen::HostSetup: DrawHostScreen(); break;
     case Screen::JoinSetup: DrawJoinScreen(); break;
     case Screen::Connecting: DrawConnectingScreen(); break;

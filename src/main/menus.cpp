@@ -19,9 +19,10 @@
 #include "multiplayer/driver.h"
 #include "multiplayer/hostjoin.h"
 #include "net/probe.h"
+#include "render/fonts.h"
 #include "render/skins.h"
-#include "ui/fonts.h"
 #include "ui/hud.h"
+#include "ui/onlinelist.h"
 #include "ui/widgets.h"
 
 Texture2D logoTex{};

@@ -3,9 +3,9 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "net/probe.h"
 #include "raylib.h"
-#include "ui/fonts.h"
+#include "net/probe.h"
+#include "render/fonts.h"
 
 extern Texture2D logoTex;
 

@@ -1,6 +1,6 @@
 // The admin's screens drawn over the game: the admin panel with every player's powers, the bans
-// screen, one player's panel with its preview and actions, and the online list every player sees.
-// What a click does is in moderation.cpp.
+// screen and one player's panel with its preview and actions. What a click does is in
+// moderation.cpp.
 #include "multiplayer/admin.h"
 #include <cmath>
 #include <string>
@@ -16,9 +16,9 @@
 #include "core/toast.h"
 #include "multiplayer/driver.h"
 #include "multiplayer/moderation.h"
+#include "render/fonts.h"
 #include "render/skins.h"
 #include "render/targets.h"
-#include "ui/fonts.h"
 #include "ui/skin.h"
 #include "ui/widgets.h"
 
@@ -217,30 +217,4 @@ void DrawPlayerPanel() {
   if (Button(Rectangle{px + pw - 230, py + ph - 70, 200, 50}, "Закрыть") || ClosingKey(Screen::PlayerPanel, KEY_ESCAPE) ||
       ClosingKey(Screen::PlayerPanel, KEY_G))
     BackToPlay();
-}
-
-std::vector<OnlineEntry> OnlineEntries() {
-  std::vector<OnlineEntry> entries;
-  if (netMode == NetMode::Offline) return entries;
-  entries.push_back({gName + " (вы)", netMode == NetMode::Host});
-  for (const NetPlayer& p : netPlayers)
-    if (netMode != NetMode::Host || p.joined) entries.push_back({p.name, (p.flags & PFlag::Admin) != 0});
-  return entries;
-}
-
-void DrawOnlineList(float x, float y) {
-  std::vector<OnlineEntry> entries = OnlineEntries();
-  if (entries.empty()) return;
-  int n = (int)entries.size();
-  GlassPanel(Rectangle{x, y, 280, 34 + 20.0f * n}, 0.1f, false);
-  DrawCircle((int)(x + 16), (int)(y + 16), 4, Color{70, 220, 120, (unsigned char)(int)(170 + 80 * std::sin(4 * gTime))});
-  Txt("На сервере: " + std::to_string(n) + " / 12", x + 26, y + 6, 18, UI_ACC1);
-  for (int i = 0; i < n; i++) {
-    const OnlineEntry& e = entries[i];
-    float ey = y + 30 + 20.0f * i;
-    if (e.admin)
-      Txt(Fit("[Админ] " + e.name, 256, 16), x + 14, ey, 16, Color{255, 210, 90, 255});
-    else
-      Txt(Fit(e.name, 256, 16), x + 14, ey, 16, Color{220, 225, 235, 255});
-  }
 }

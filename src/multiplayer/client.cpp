@@ -2,6 +2,7 @@
 // the player state sent to the host.
 #include "multiplayer/driver.h"
 #include <algorithm>
+#include "core/actions.h"
 #include "core/furniture.h"
 #include "core/items.h"
 #include "core/peers.h"

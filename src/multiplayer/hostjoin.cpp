@@ -16,7 +16,7 @@
 #include "multiplayer/driver.h"
 #include "net/probe.h"
 #include "net/transport.h"
-#include "ui/fonts.h"
+#include "render/fonts.h"
 #include "ui/widgets.h"
 
 #ifndef KV_HOST_KEY

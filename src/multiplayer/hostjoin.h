@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "ui/fonts.h"
+#include "render/fonts.h"
 #include "ui/textinput.h"
 
 extern std::string hostIps;   // the host's own addresses as one text

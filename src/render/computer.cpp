@@ -1,5 +1,6 @@
 // The giant computer drawn in its half-scale case frame: shell, lights, ladder, installed parts,
-// fasteners in their state of work and cables; and the translucent overlays and target outlines.
+// fasteners in their state of work and cables; its case light's hue and where the desk stations'
+// monitors stand; and the translucent overlays and target outlines.
 #include "render/computer.h"
 #include <cmath>
 #include <vector>
@@ -11,7 +12,6 @@
 #include "raymath.h"
 #include "render/itemmodels.h"
 #include "render/labels.h"
-#include "render/lighting.h"
 #include "render/prims.h"
 #include "rlgl.h"
 
@@ -169,6 +169,13 @@ static void Cables() {
   if (psu && gpu) Cable({V(-0.5f, 2.2f, 2.9f), V(-0.45f, 3, 2.2f), V(-0.3f, 3.8f, 1.6f)}, 0.05f, C(30, 30, 30));
   if (psu && hdd) Cable({V(-1.5f, 1.2f, 1.35f), V(-1.5f, 1.15f, 0), V(-1.5f, 1.1f, -1.9f)}, 0.035f, C(30, 30, 30));
   if (mb && hdd) Cable({V(-1.3f, 1.1f, -1.9f), V(-1.4f, 2.4f, -2.2f), V(-1.66f, 3.5f, -2.55f)}, 0.03f, C(200, 40, 40));
+}
+
+Color CaseHue() { return ColorFromHSV((float)std::fmod(60 * gTime, 360.0), 0.75f, 1); }
+
+Vector3 StationMonitor(int i) {
+  if (i <= 0) return Vector3{10, 1.27f, -22.25f};
+  return Vector3{((i - 1) % 3) * 5.5f - 24, 1.27f, ((i - 1) / 3) * 8.0f - 20.25f};
 }
 
 void DrawComputer() {

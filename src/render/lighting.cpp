@@ -159,19 +159,12 @@ void InitGraphics() {
   MakeShadowTarget();
 }
 
-Vector3 StationMonitor(int i) {
-  if (i <= 0) return Vector3{10, 1.27f, -22.25f};
-  return Vector3{((i - 1) % 3) * 5.5f - 24, 1.27f, ((i - 1) / 3) * 8.0f - 20.25f};
-}
-
 static void AddLight(LightList& L, Vector3 p, float falloff, Vector3 c) {
   if (L.count >= MAX_LIGHTS) return;
   L.pos[L.count] = Vector4{p.x, p.y, p.z, falloff};
   L.col[L.count] = c;
   L.count++;
 }
-
-Color CaseHue() { return ColorFromHSV((float)std::fmod(60 * gTime, 360.0), 0.75f, 1); }
 
 static Vector3 Unit(Color c) { return Vector3{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f}; }
 

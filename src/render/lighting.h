@@ -38,6 +38,3 @@ Texture2D LoadDetail(const char* path);
 Image DetailImage(const char* path);
 void RenderShadowMap(bool drawPlayers);
 void BeginLit(const Camera3D& camera, bool playerLight);
-Vector3 StationMonitor(int i);
-// The running computer's case light: hue turning 60 degrees a second.
-Color CaseHue();

@@ -11,12 +11,12 @@
 #include "core/settings.h"
 #include "core/sound.h"
 #include "raymath.h"
+#include "render/fonts.h"
 #include "render/lighting.h"
 #include "render/prims.h"
 #include "render/skins.h"
 #include "render/zubbik.h"
 #include "rlgl.h"
-#include "ui/fonts.h"
 
 namespace {
 constexpr float PODIUM_X = 11, PODIUM_Z = 4;

@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "core/sim.h"
 #include "raymath.h"
+#include "render/computer.h"
 #include "render/lighting.h"
 #include "render/prims.h"
 #include "rlgl.h"

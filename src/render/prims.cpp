@@ -3,8 +3,8 @@
 #include "render/prims.h"
 #include <cstring>
 #include "core/settings.h"
+#include "render/fonts.h"
 #include "rlgl.h"
-#include "ui/fonts.h"
 
 int gMat = 0;
 bool gShaderOn = false;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 #include "raylib.h"
-#include "ui/fonts.h"
+#include "render/fonts.h"
 
 void DrawStation(int i);
 void DrawClassroom(bool shadowPass);

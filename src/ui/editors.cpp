@@ -5,8 +5,8 @@
 #include "core/furniture.h"
 #include "core/input.h"
 #include "core/settings.h"
+#include "render/fonts.h"
 #include "render/targets.h"
-#include "ui/fonts.h"
 #include "ui/textinput.h"
 #include "ui/widgets.h"
 

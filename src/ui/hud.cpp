@@ -14,11 +14,11 @@
 #include "core/settings.h"
 #include "core/sim.h"
 #include "core/target.h"
-#include "multiplayer/admin.h"
+#include "render/fonts.h"
 #include "render/skins.h"
-#include "ui/fonts.h"
 #include "ui/inventory.h"
 #include "ui/objectives.h"
+#include "ui/onlinelist.h"
 #include "ui/widgets.h"
 
 float aim = 0;

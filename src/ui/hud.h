@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 #include "raylib.h"
-#include "ui/fonts.h"
+#include "render/fonts.h"
 
 extern float aim;  // the crosshair's eased lock on a target, 0..1
 

@@ -3,10 +3,11 @@
 #include "ui/inventory.h"
 #include <algorithm>
 #include <cmath>
+#include "core/actions.h"
 #include "core/furniture.h"
 #include "core/input.h"
 #include "core/player.h"
-#include "ui/fonts.h"
+#include "render/fonts.h"
 #include "ui/widgets.h"
 
 using S = IconShape;

@@ -7,7 +7,7 @@
 #include "core/items.h"
 #include "core/sim.h"
 #include "core/toast.h"
-#include "ui/fonts.h"
+#include "render/fonts.h"
 #include "ui/widgets.h"
 
 std::vector<ObjectiveRow> BuildObjectives() {

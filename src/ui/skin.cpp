@@ -5,16 +5,13 @@
 #include "rlgl.h"
 #include "core/input.h"
 #include "core/items.h"
-#include "core/player.h"
 #include "core/screen.h"
 #include "core/settings.h"
-#include "core/toast.h"
-#include "multiplayer/hostjoin.h"
+#include "render/fonts.h"
 #include "render/lighting.h"
 #include "render/prims.h"
 #include "render/skins.h"
 #include "render/zubbik.h"
-#include "ui/fonts.h"
 #include "ui/textinput.h"
 #include "ui/widgets.h"
 
@@ -121,36 +118,13 @@ std::string ConfirmedName(const std::string& typed, int skin) {
   return name;
 }
 
-void ConfirmName() {
-  gName = ConfirmedName(gName, gSkin);
-  SaveProfile();
-  const Skin& skin = SkinAt(gSkin);
-  if (skinFromPause) {
-    SetScreen(Screen::Playing);
-    Toast(std::string("Теперь ты — ") + skin.name + " по имени " + gName, Color{160, 240, 255, 255});
-  } else if (pendingMode == 1 || pendingMode == 2) {
-    DrainTypedChars();
-    focusField = 0;
-    netError.clear();
-    if (pendingMode == 2 && fJoinIp.text.empty()) fJoinIp.text = lastIp;
-    screen = pendingMode == 1 ? Screen::HostSetup : Screen::JoinSetup;
-  } else {
-    ResetWorld();
-    ResetLocal();
-    SetScreen(Screen::Playing);
-    Toast("Привет, " + gName + "! Возьми инструменты со стола у стены (клавиша E)", Color{255, 220, 120, 255});
-    Toast("V — вид со спины, Tab — инвентарь, тазлер уже в руке", Color{160, 240, 255, 255});
-  }
-  skinFromPause = false;
-}
-
 void TypeName() {
   Field typed{gName, false, false, NAME_LEN_MAX};
   EditField(typed);
   gName = typed.text;
 }
 
-void DrawNameScreen() {
+bool DrawNameScreen() {
   float w = (float)GetScreenWidth(), h = (float)GetScreenHeight(), cx = w / 2, yb = 0.72f * h;
   DrawUiBackground(w, h);
   DrawPreview();
@@ -174,9 +148,8 @@ void DrawNameScreen() {
   float y = h - 80;
   if (Button(Rectangle{30, y, 180, 56}, "Назад") || KeyPressed(KEY_ESCAPE)) {
     screen = Screen::SkinSelect;
-    return;
+    return false;
   }
-  if (Button(Rectangle{w - 250, y, 220, 56}, skinFromPause ? "Готово" : "Начать игру") || KeyPressed(KEY_ENTER) ||
-      KeyPressed(KEY_KP_ENTER))
-    ConfirmName();
+  return Button(Rectangle{w - 250, y, 220, 56}, skinFromPause ? "Готово" : "Начать игру") || KeyPressed(KEY_ENTER) ||
+         KeyPressed(KEY_KP_ENTER);
 }

@@ -12,10 +12,9 @@ constexpr int NAME_LEN_MAX = 16;  // codepoints of a typed name
 void DrawCreatureOnDisc(const Camera3D& cam, int skin, ItemId held, float turnDeg, bool powerRing);
 void DrawPreview();
 void DrawSkinScreen();
-void DrawNameScreen();
+// True when the player confirmed the name this frame: the screen table goes on with ConfirmName.
+bool DrawNameScreen();
 // This frame's typed characters and Backspace applied to the name, at most NAME_LEN_MAX codepoints.
 void TypeName();
 // A typed name as it is kept: trailing spaces cut, an empty name becomes the skin's name.
 std::string ConfirmedName(const std::string& typed, int skin);
-// Confirming the name: saves the profile and goes on by skinFromPause and pendingMode.
-void ConfirmName();

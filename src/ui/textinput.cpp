@@ -4,7 +4,7 @@
 #include <cmath>
 #include "core/input.h"
 #include "core/screen.h"
-#include "ui/fonts.h"
+#include "render/fonts.h"
 
 int focusField = 0;
 

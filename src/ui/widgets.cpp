@@ -7,7 +7,7 @@
 #include "core/input.h"
 #include "core/screen.h"
 #include "core/sound.h"
-#include "ui/fonts.h"
+#include "render/fonts.h"
 
 std::unordered_map<int, float> uiAnim;
 int activeSlider = -1;

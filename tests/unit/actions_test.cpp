@@ -3,6 +3,7 @@
 // records that are short or out of range.
 #include "rules_fixture.h"
 #include <cmath>
+#include "core/actions.h"
 #include "net/transport.h"
 
 using ActionsTest = RulesTest;

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <cmath>
+#include "core/actions.h"
 #include "core/settings.h"
 #include "multiplayer/driver.h"
 #include "multiplayer/hostjoin.h"

@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "core/actions.h"
 #include "core/settings.h"
 #include "multiplayer/driver.h"
 #include "multiplayer/admin.h"
+#include "ui/onlinelist.h"
 #include "multiplayer/moderation.h"
 #include "multiplayer/protocol.h"
 #include "net/probe.h"

@@ -1,6 +1,7 @@
 // Items, furniture and seats through the interaction step: picking up, drawers, cups, desks,
 // seats, the chalkboard, wall extinguishers, spraying, the flashlight, the hotbar and dropping.
 #include "rules_fixture.h"
+#include "core/actions.h"
 #include "raymath.h"
 
 using FurnitureTest = RulesTest;

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "desk/os.h"
 #include "main/menus.h"
+#include "main/screens.h"
 #include "multiplayer/hostjoin.h"
 #include "render/skins.h"
 #include "rules_fixture.h"

@@ -12,8 +12,8 @@
 #include "multiplayer/driver.h"
 #include "multiplayer/hostjoin.h"
 #include "net/probe.h"
+#include "render/fonts.h"
 #include "render/skins.h"
-#include "ui/fonts.h"
 #include "ui/hud.h"
 
 #ifndef _WIN32

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
+#include "core/actions.h"
 #include "core/settings.h"
 #include "multiplayer/protocol.h"
 #include "rules_fixture.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include "core/input.h"
 #include "desk/race.h"
+#include "desk/racescene.h"
 #include "raymath.h"
 
 namespace {

@@ -11,10 +11,11 @@
 #include "core/screen.h"
 #include "core/settings.h"
 #include "core/sim.h"
+#include "render/fonts.h"
+#include "render/computer.h"
 #include "render/lighting.h"
 #include "render/prims.h"
 #include "render/shaders.h"
-#include "ui/fonts.h"
 #include "tempdir.h"
 
 namespace {

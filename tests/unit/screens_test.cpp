@@ -12,8 +12,8 @@
 #include "core/player.h"
 #include "core/screen.h"
 #include "core/settings.h"
+#include "main/screens.h"
 #include "render/prims.h"
-#include "ui/screens.h"
 #include "tempdir.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "desk/race.h"
 #include "desk/racescene.h"
 #include "raymath.h"
+#include "render/fonts.h"
 #include "render/labels.h"
 #include "render/targets.h"
-#include "ui/fonts.h"
 
 extern "C" unsigned int glGetError(void);
 

@@ -1,9 +1,9 @@
 // The three interface fonts and the text drawing family: the caller gives a size in pixels and
 // the text is drawn with the font rasterized closest to it.
-#include "ui/fonts.h"
-#include "core/utf8.h"
+#include "render/fonts.h"
 #include <cmath>
-#include "ui/fontpath.h"
+#include "core/utf8.h"
+#include "render/fontpath.h"
 
 Font fontBig{};
 Font fontSmall{};

@@ -1,4 +1,4 @@
-// The settings, controls and connecting screens.
+// The settings, controls and connecting screens, and where the name screen leads.
 #pragma once
 #include <string>
 #include "raylib.h"
@@ -32,6 +32,9 @@ extern const SettingToggle SETTING_TOGGLES[SETTING_TOGGLE_COUNT];
 void DrawSettingsScreen();
 void DrawHelpScreen();
 void DrawConnectingScreen();
+// Confirming the name: saves the profile and goes on by skinFromPause and pendingMode, into play
+// or to the host or join form.
+void ConfirmName();
 
 // The settings screen's actions, also used by the tests.
 // Flips toggle k of gSet; the full-screen toggle switches the window at once.

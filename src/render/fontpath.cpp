@@ -1,5 +1,5 @@
 // Font file lookup: the Windows font folder first, then the fonts a Debian set-up installs.
-#include "ui/fontpath.h"
+#include "render/fontpath.h"
 #include "raylib.h"
 
 // Sans faces with Cyrillic; on Linux DejaVu Sans (fonts-dejavu-core), then Liberation Sans

@@ -1,14 +1,22 @@
-// Settings, controls and connecting screens: the settings are edited live in gSet and written
-// to settings.cfg when the screen is left.
-#include "ui/screens.h"
+// Settings, controls and connecting screens (the settings are edited live in gSet and written
+// to settings.cfg when the screen is left), and the name screen's hand-over to play or to the
+// host and join forms.
+#include "main/screens.h"
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include "core/input.h"
+#include "core/items.h"
+#include "core/player.h"
 #include "core/screen.h"
+#include "core/settings.h"
+#include "core/toast.h"
 #include "multiplayer/driver.h"
 #include "multiplayer/hostjoin.h"
-#include "ui/fonts.h"
+#include "render/fonts.h"
+#include "render/skins.h"
+#include "ui/skin.h"
+#include "ui/textinput.h"
 #include "ui/widgets.h"
 
 const HelpRow HELP_ROWS[HELP_ROW_COUNT] = {
@@ -115,4 +123,27 @@ void OpenScreenFromEnvironment() {
   backScreen = Screen::MainMenu;
   if (!std::strcmp(s, "settings")) SetScreen(Screen::Settings);
   else if (!std::strcmp(s, "controls")) SetScreen(Screen::Controls);
+}
+
+void ConfirmName() {
+  gName = ConfirmedName(gName, gSkin);
+  SaveProfile();
+  const Skin& skin = SkinAt(gSkin);
+  if (skinFromPause) {
+    SetScreen(Screen::Playing);
+    Toast(std::string("Теперь ты — ") + skin.name + " по имени " + gName, Color{160, 240, 255, 255});
+  } else if (pendingMode == 1 || pendingMode == 2) {
+    DrainTypedChars();
+    focusField = 0;
+    netError.clear();
+    if (pendingMode == 2 && fJoinIp.text.empty()) fJoinIp.text = lastIp;
+    screen = pendingMode == 1 ? Screen::HostSetup : Screen::JoinSetup;
+  } else {
+    ResetWorld();
+    ResetLocal();
+    SetScreen(Screen::Playing);
+    Toast("Привет, " + gName + "! Возьми инструменты со стола у стены (клавиша E)", Color{255, 220, 120, 255});
+    Toast("V — вид со спины, Tab — инвентарь, тазлер уже в руке", Color{160, 240, 255, 255});
+  }
+  skinFromPause = false;
 }

@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 #include "core/actions.h"
@@ -32,21 +31,13 @@
 #include "multiplayer/protocol.h"
 #include "net/transport.h"
 #include "benchclock.h"
+#include "benchmem.h"
 #include "benchhost.h"
 
 namespace {
 
 constexpr double FRAME_S = 1.0 / 144;  // the game's frame-rate cap
 const char* const PASSWORD = "hostile";
-
-long MemKiB(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  size_t n = std::strlen(field);
-  while (std::getline(in, line))
-    if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':') return std::atol(line.c_str() + n + 1);
-  return -1;
-}
 
 std::string Frame(const std::string& payload) {
   std::uint32_t n = (std::uint32_t)payload.size();

@@ -29,6 +29,7 @@
 #include "multiplayer/world.h"
 #include "net/transport.h"
 #include "benchclock.h"
+#include "benchmem.h"
 #include "benchhost.h"
 
 namespace {
@@ -41,16 +42,6 @@ const char* const PRESSER_NAME = "Бот 1";  // client 1 presses the power butt
 // every 14 or 15; a larger step means one never arrived.
 constexpr long MAX_PLAYERS_STEP = 11;
 constexpr long MAX_WORLD_STEP = 22;
-
-// This process's memory, from /proc: "VmRSS" now or "VmHWM" at its peak, in KiB.
-long MemKiB(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  size_t n = std::strlen(field);
-  while (std::getline(in, line))
-    if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':') return std::atol(line.c_str() + n + 1);
-  return -1;
-}
 
 // Bytes that crossed the namespace's loopback, both ways (each byte once).
 long long LoopbackBytes() {

@@ -99,13 +99,13 @@ static bool Keyword(const char* line, const char* end, const char* key) {
 static bool IndexValue(const std::string& part, long& v) {
   size_t k = part.empty() || (part[0] != '+' && part[0] != '-') ? 0 : 1;
   if (k == part.size()) return false;
-  long m = 0;
+  long long m = 0;  // 64 bits everywhere: a long is 32 on Windows, and ten digits must not wrap
   for (; k < part.size(); k++) {
     if (part[k] < '0' || part[k] > '9') return false;
     m = m * 10 + (part[k] - '0');
     if (m > INT_MAX) return false;
   }
-  v = part[0] == '-' ? -m : m;
+  v = (long)(part[0] == '-' ? -m : m);
   return true;
 }
 
